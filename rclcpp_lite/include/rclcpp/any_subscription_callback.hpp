@@ -1,0 +1,147 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#ifndef RCLCPP__ANY_SUBSCRIPTION_CALLBACK_HPP_
+#define RCLCPP__ANY_SUBSCRIPTION_CALLBACK_HPP_
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "rclcpp/function_traits.hpp"
+#include "rclcpp/message_info.hpp"
+
+namespace rclcpp
+{
+
+namespace detail
+{
+template<typename>
+struct always_false : std::false_type {};
+}  // namespace detail
+
+/// Holds a subscription's callback in whichever of the accepted forms it was written, and
+/// calls it with a message the executor has taken.
+template<typename MessageT, typename AllocatorT = std::allocator<void>>
+class AnySubscriptionCallback
+{
+public:
+  using ConstRefCallback = std::function<void (const MessageT &)>;
+  using ConstRefWithInfoCallback = std::function<void (const MessageT &, const MessageInfo &)>;
+  using UniquePtrCallback = std::function<void (std::unique_ptr<MessageT>)>;
+  using UniquePtrWithInfoCallback =
+    std::function<void (std::unique_ptr<MessageT>, const MessageInfo &)>;
+  using SharedConstPtrCallback = std::function<void (std::shared_ptr<const MessageT>)>;
+  using SharedConstPtrWithInfoCallback =
+    std::function<void (std::shared_ptr<const MessageT>, const MessageInfo &)>;
+  using ConstRefSharedConstPtrCallback =
+    std::function<void (const std::shared_ptr<const MessageT> &)>;
+  using ConstRefSharedConstPtrWithInfoCallback =
+    std::function<void (const std::shared_ptr<const MessageT> &, const MessageInfo &)>;
+  using SharedPtrCallback = std::function<void (std::shared_ptr<MessageT>)>;
+  using SharedPtrWithInfoCallback =
+    std::function<void (std::shared_ptr<MessageT>, const MessageInfo &)>;
+
+  using Variant = std::variant<
+    std::monostate,
+    ConstRefCallback, ConstRefWithInfoCallback,
+    UniquePtrCallback, UniquePtrWithInfoCallback,
+    SharedConstPtrCallback, SharedConstPtrWithInfoCallback,
+    ConstRefSharedConstPtrCallback, ConstRefSharedConstPtrWithInfoCallback,
+    SharedPtrCallback, SharedPtrWithInfoCallback>;
+
+  template<typename CallbackT>
+  AnySubscriptionCallback & set(CallbackT callback)
+  {
+    using function_traits::same_arguments;
+    if constexpr (same_arguments<CallbackT, SharedPtrCallback>::value) {
+      set_deprecated(SharedPtrCallback(std::move(callback)));
+    } else if constexpr (same_arguments<CallbackT, SharedPtrWithInfoCallback>::value) {
+      set_deprecated(SharedPtrWithInfoCallback(std::move(callback)));
+    } else if constexpr (same_arguments<CallbackT, ConstRefCallback>::value) {
+      callback_ = ConstRefCallback(std::move(callback));
+    } else if constexpr (same_arguments<CallbackT, ConstRefWithInfoCallback>::value) {
+      callback_ = ConstRefWithInfoCallback(std::move(callback));
+    } else if constexpr (same_arguments<CallbackT, UniquePtrCallback>::value) {
+      callback_ = UniquePtrCallback(std::move(callback));
+    } else if constexpr (same_arguments<CallbackT, UniquePtrWithInfoCallback>::value) {
+      callback_ = UniquePtrWithInfoCallback(std::move(callback));
+    } else if constexpr (same_arguments<CallbackT, SharedConstPtrCallback>::value) {
+      callback_ = SharedConstPtrCallback(std::move(callback));
+    } else if constexpr (same_arguments<CallbackT, SharedConstPtrWithInfoCallback>::value) {
+      callback_ = SharedConstPtrWithInfoCallback(std::move(callback));
+    } else if constexpr (same_arguments<CallbackT, ConstRefSharedConstPtrCallback>::value) {
+      callback_ = ConstRefSharedConstPtrCallback(std::move(callback));
+    } else if constexpr (
+      same_arguments<CallbackT, ConstRefSharedConstPtrWithInfoCallback>::value)
+    {
+      callback_ = ConstRefSharedConstPtrWithInfoCallback(std::move(callback));
+    } else {
+      static_assert(
+        detail::always_false<CallbackT>::value,
+        "the callback does not take one of the message forms a subscription accepts");
+    }
+    return *this;
+  }
+
+  [[deprecated("use 'void(std::shared_ptr<const MessageT>)' instead")]]
+  void set_deprecated(SharedPtrCallback callback)
+  {
+    callback_ = std::move(callback);
+  }
+
+  [[deprecated("use 'void(std::shared_ptr<const MessageT>, const rclcpp::MessageInfo &)' instead")]]
+  void set_deprecated(SharedPtrWithInfoCallback callback)
+  {
+    callback_ = std::move(callback);
+  }
+
+  /// Shared-pointer forms get this very message; unique-pointer forms get a copy of their own.
+  void dispatch(std::shared_ptr<MessageT> message, const MessageInfo & message_info)
+  {
+    std::visit(
+      [&message, &message_info](auto & callback) {
+        using T = std::decay_t<decltype(callback)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          throw std::runtime_error("dispatch called on an unset AnySubscriptionCallback");
+        } else if constexpr (std::is_same_v<T, ConstRefCallback>) {
+          callback(*message);
+        } else if constexpr (std::is_same_v<T, ConstRefWithInfoCallback>) {
+          callback(*message, message_info);
+        } else if constexpr (std::is_same_v<T, UniquePtrCallback>) {
+          callback(std::make_unique<MessageT>(*message));
+        } else if constexpr (std::is_same_v<T, UniquePtrWithInfoCallback>) {
+          callback(std::make_unique<MessageT>(*message), message_info);
+        } else if constexpr (
+          std::is_same_v<T, SharedConstPtrCallback> ||
+          std::is_same_v<T, ConstRefSharedConstPtrCallback> ||
+          std::is_same_v<T, SharedPtrCallback>)
+        {
+          callback(message);
+        } else {
+          callback(message, message_info);
+        }
+      }, callback_);
+  }
+
+private:
+  Variant callback_;
+};
+
+}  // namespace rclcpp
+
+#endif  // RCLCPP__ANY_SUBSCRIPTION_CALLBACK_HPP_

@@ -1,0 +1,54 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#ifndef RCLCPP__CALLBACK_GROUP_HPP_
+#define RCLCPP__CALLBACK_GROUP_HPP_
+
+#include "rclcpp/macros.hpp"
+
+namespace rclcpp
+{
+
+enum class CallbackGroupType
+{
+  MutuallyExclusive,
+  Reentrant
+};
+
+/// Groups a node's callbacks for executors. Everything here runs on one thread, so a group
+/// only records what it was made as.
+class CallbackGroup
+{
+public:
+  RCLCPP_SMART_PTR_DEFINITIONS(CallbackGroup)
+
+  explicit CallbackGroup(
+    CallbackGroupType group_type, bool automatically_add_to_executor_with_node = true)
+  : type_(group_type), automatically_add_to_executor_with_node_(automatically_add_to_executor_with_node)
+  {}
+
+  CallbackGroupType type() const {return type_;}
+  bool automatically_add_to_executor_with_node() const
+  {
+    return automatically_add_to_executor_with_node_;
+  }
+
+private:
+  CallbackGroupType type_;
+  bool automatically_add_to_executor_with_node_;
+};
+
+}  // namespace rclcpp
+
+#endif  // RCLCPP__CALLBACK_GROUP_HPP_

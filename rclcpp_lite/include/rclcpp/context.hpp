@@ -1,0 +1,116 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#ifndef RCLCPP__CONTEXT_HPP_
+#define RCLCPP__CONTEXT_HPP_
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "rclcpp/init_options.hpp"
+#include "rclcpp/macros.hpp"
+
+namespace rclcpp
+{
+
+namespace detail
+{
+struct ParsedArguments;
+class Participant;
+}  // namespace detail
+
+class ContextAlreadyInitialized : public std::runtime_error
+{
+public:
+  ContextAlreadyInitialized()
+  : std::runtime_error("context is already initialized") {}
+};
+
+/// One ROS 2 session of a process: the parsed command line, the domain, and the middleware
+/// participant that every node of the context shares.
+class Context : public std::enable_shared_from_this<Context>
+{
+public:
+  RCLCPP_SMART_PTR_DEFINITIONS(Context)
+
+  using OnShutdownCallback = std::function<void ()>;
+
+  /// Identifies a callback registered with on_shutdown().
+  struct OnShutdownCallbackHandle
+  {
+    uint64_t id = 0;
+  };
+
+  Context();
+  virtual ~Context();
+  RCLCPP_DISABLE_COPY(Context)
+
+  /// Parses the command line, applies its log levels, reads ROS_DOMAIN_ID and
+  /// ROS_LOCALHOST_ONLY. Throws ContextAlreadyInitialized when still valid, and rclcpp's
+  /// exception types for bad arguments or environment.
+  virtual void init(
+    int argc, char const * const * argv, const InitOptions & init_options = InitOptions());
+
+  bool is_valid() const;
+
+  const InitOptions & get_init_options() const;
+  size_t get_domain_id() const;
+  std::string shutdown_reason() const;
+
+  /// Returns false when the context was not valid. Wakes every executor of the context.
+  bool shutdown(const std::string & reason);
+
+  OnShutdownCallbackHandle add_on_shutdown_callback(OnShutdownCallback callback);
+  bool remove_on_shutdown_callback(const OnShutdownCallbackHandle & handle);
+  OnShutdownCallback on_shutdown(OnShutdownCallback callback);
+
+  /// The ROS part of the command line this context was initialised with.
+  const detail::ParsedArguments & get_arguments() const;
+
+  /// The middleware participant, made when the first node needs it and released with the
+  /// last user. Throws when the context is not valid.
+  std::shared_ptr<detail::Participant> get_participant();
+
+private:
+  mutable std::recursive_mutex mutex_;
+  std::atomic_bool valid_{false};
+  InitOptions init_options_;
+  std::unique_ptr<detail::ParsedArguments> arguments_;
+  size_t domain_id_ = 0;
+  bool localhost_only_ = false;
+  std::string shutdown_reason_;
+  std::weak_ptr<detail::Participant> participant_;
+  uint64_t next_callback_id_ = 1;
+  std::unordered_map<uint64_t, OnShutdownCallback> on_shutdown_callbacks_;
+};
+
+namespace contexts
+{
+
+/// The context that init(), shutdown() and ok() use when given none.
+Context::SharedPtr get_global_default_context();
+
+}  // namespace contexts
+
+}  // namespace rclcpp
+
+#endif  // RCLCPP__CONTEXT_HPP_

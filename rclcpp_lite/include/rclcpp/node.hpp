@@ -1,0 +1,139 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#ifndef RCLCPP__NODE_HPP_
+#define RCLCPP__NODE_HPP_
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "rclcpp/any_subscription_callback.hpp"
+#include "rclcpp/callback_group.hpp"
+#include "rclcpp/context.hpp"
+#include "rclcpp/logger.hpp"
+#include "rclcpp/macros.hpp"
+#include "rclcpp/node_interfaces/node_base_interface.hpp"
+#include "rclcpp/node_options.hpp"
+#include "rclcpp/publisher.hpp"
+#include "rclcpp/publisher_options.hpp"
+#include "rclcpp/qos.hpp"
+#include "rclcpp/subscription.hpp"
+#include "rclcpp/subscription_options.hpp"
+#include "rclcpp/timer.hpp"
+
+namespace rclcpp
+{
+
+/// A participant in the ROS graph: a name in a namespace, a logger, and the factories for
+/// publishers, subscriptions and timers, which an executor then serves.
+class Node : public std::enable_shared_from_this<Node>
+{
+public:
+  RCLCPP_SMART_PTR_DEFINITIONS(Node)
+
+  explicit Node(const std::string & node_name, const NodeOptions & options = NodeOptions());
+  explicit Node(
+    const std::string & node_name, const std::string & namespace_,
+    const NodeOptions & options = NodeOptions());
+  virtual ~Node();
+  RCLCPP_DISABLE_COPY(Node)
+
+  const char * get_name() const;
+  const char * get_namespace() const;
+  const char * get_fully_qualified_name() const;
+  /// Named after the node: "<namespace with dots>.<name>", or the name in the root namespace.
+  Logger get_logger() const;
+
+  CallbackGroup::SharedPtr create_callback_group(
+    CallbackGroupType group_type, bool automatically_add_to_executor_with_node = true);
+
+  node_interfaces::NodeBaseInterface::SharedPtr get_node_base_interface();
+
+  template<
+    typename MessageT, typename AllocatorT = std::allocator<void>,
+    typename PublisherT = rclcpp::Publisher<MessageT, AllocatorT>>
+  std::shared_ptr<PublisherT> create_publisher(
+    const std::string & topic_name, const rclcpp::QoS & qos,
+    const PublisherOptionsWithAllocator<AllocatorT> & options =
+    PublisherOptionsWithAllocator<AllocatorT>())
+  {
+    auto publisher = std::make_shared<PublisherT>(node_base_.get(), topic_name, qos, options);
+    node_base_->add_publisher(publisher);
+    return publisher;
+  }
+
+  template<
+    typename MessageT, typename CallbackT, typename AllocatorT = std::allocator<void>,
+    typename SubscriptionT = rclcpp::Subscription<MessageT, AllocatorT>,
+    typename MessageMemoryStrategyT = typename SubscriptionT::MessageMemoryStrategyType>
+  std::shared_ptr<SubscriptionT> create_subscription(
+    const std::string & topic_name, const rclcpp::QoS & qos, CallbackT && callback,
+    const SubscriptionOptionsWithAllocator<AllocatorT> & options =
+    SubscriptionOptionsWithAllocator<AllocatorT>(),
+    typename MessageMemoryStrategyT::SharedPtr msg_mem_strat = (
+      MessageMemoryStrategyT::create_default()))
+  {
+    AnySubscriptionCallback<MessageT, AllocatorT> any_callback;
+    any_callback.set(std::forward<CallbackT>(callback));
+    auto subscription = std::make_shared<SubscriptionT>(
+      node_base_.get(), topic_name, qos, std::move(any_callback), options, msg_mem_strat);
+    node_base_->add_subscription(subscription);
+    return subscription;
+  }
+
+  template<typename DurationRepT = int64_t, typename DurationT = std::milli, typename CallbackT>
+  typename rclcpp::WallTimer<CallbackT>::SharedPtr create_wall_timer(
+    std::chrono::duration<DurationRepT, DurationT> period, CallbackT callback,
+    rclcpp::CallbackGroup::SharedPtr group = nullptr)
+  {
+    (void)group;  // every group of a node is served by the one executor thread
+    auto timer = rclcpp::WallTimer<CallbackT>::make_shared(
+      safe_period(period), std::move(callback), node_base_->get_context());
+    node_base_->add_timer(timer);
+    return timer;
+  }
+
+private:
+  template<typename DurationRepT, typename DurationT>
+  static std::chrono::nanoseconds safe_period(std::chrono::duration<DurationRepT, DurationT> period)
+  {
+    if (period < std::chrono::duration<DurationRepT, DurationT>::zero()) {
+      throw std::invalid_argument("timer period cannot be negative");
+    }
+    using LongNanoseconds = std::chrono::duration<long double, std::nano>;
+    constexpr auto max_period = LongNanoseconds(std::chrono::nanoseconds::max());
+    if (std::chrono::duration_cast<LongNanoseconds>(period) >= max_period) {
+      throw std::invalid_argument(
+              "timer period must be less than std::chrono::nanoseconds::max()");
+    }
+    const auto period_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(period);
+    if (period_ns < std::chrono::nanoseconds::zero()) {
+      throw std::runtime_error(
+              "Casting timer period to nanoseconds resulted in integer overflow.");
+    }
+    return period_ns;
+  }
+
+  node_interfaces::NodeBaseInterface::SharedPtr node_base_;
+  Logger logger_;
+};
+
+}  // namespace rclcpp
+
+#endif  // RCLCPP__NODE_HPP_

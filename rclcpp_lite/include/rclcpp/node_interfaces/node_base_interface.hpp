@@ -1,0 +1,115 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#ifndef RCLCPP__NODE_INTERFACES__NODE_BASE_INTERFACE_HPP_
+#define RCLCPP__NODE_INTERFACES__NODE_BASE_INTERFACE_HPP_
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "rclcpp/callback_group.hpp"
+#include "rclcpp/context.hpp"
+#include "rclcpp/macros.hpp"
+#include "rclcpp/node_options.hpp"
+
+namespace rclcpp
+{
+
+class PublisherBase;
+class SubscriptionBase;
+class TimerBase;
+
+namespace detail
+{
+struct RemapRule;
+}  // namespace detail
+
+namespace node_interfaces
+{
+
+/// What a node is to the rest of the library: its names, its context and participant, and
+/// the entities an executor has to serve.
+class NodeBaseInterface
+{
+public:
+  RCLCPP_SMART_PTR_ALIASES_ONLY(NodeBaseInterface)
+
+  /// Validates and remaps the name and namespace, then joins the context's participant.
+  NodeBaseInterface(
+    const std::string & node_name, const std::string & namespace_,
+    const NodeOptions & options);
+  ~NodeBaseInterface();
+  RCLCPP_DISABLE_COPY(NodeBaseInterface)
+
+  const char * get_name() const {return name_.c_str();}
+  const char * get_namespace() const {return namespace_.c_str();}
+  const char * get_fully_qualified_name() const {return fully_qualified_name_.c_str();}
+  const std::string & get_logger_name() const {return logger_name_;}
+  Context::SharedPtr get_context() {return context_;}
+  std::shared_ptr<detail::Participant> get_participant() {return participant_;}
+
+  CallbackGroup::SharedPtr create_callback_group(
+    CallbackGroupType group_type, bool automatically_add_to_executor_with_node = true);
+  CallbackGroup::SharedPtr get_default_callback_group() {return default_callback_group_;}
+
+  /// Set while an executor serves this node: a node has one executor at a time.
+  std::atomic_bool & get_associated_with_executor_atomic() {return associated_with_executor_;}
+
+  /// The name a publisher or subscription on `topic_name` uses: expanded, remapped (this
+  /// node's own rules first, then the command line's) and validated.
+  std::string resolve_topic_name(const std::string & topic_name, bool is_service = false) const;
+
+  void add_publisher(const std::shared_ptr<PublisherBase> & publisher);
+  void add_subscription(const std::shared_ptr<SubscriptionBase> & subscription);
+  void add_timer(const std::shared_ptr<TimerBase> & timer);
+
+  struct Entities
+  {
+    std::vector<std::shared_ptr<PublisherBase>> publishers;
+    std::vector<std::shared_ptr<SubscriptionBase>> subscriptions;
+    std::vector<std::shared_ptr<TimerBase>> timers;
+  };
+
+  /// The entities still alive, in creation order.
+  Entities collect_entities();
+  /// Changes whenever an entity is added, so executors know when to look again.
+  uint64_t get_entities_generation() const {return entities_generation_.load();}
+
+private:
+  Context::SharedPtr context_;
+  // This node's own remap rules, then the command line's: the first match wins.
+  std::shared_ptr<const std::vector<detail::RemapRule>> remap_rules_;
+  std::string name_;
+  std::string namespace_;
+  std::string fully_qualified_name_;
+  std::string logger_name_;
+  std::shared_ptr<detail::Participant> participant_;
+  CallbackGroup::SharedPtr default_callback_group_;
+  std::atomic_bool associated_with_executor_{false};
+
+  std::mutex entities_mutex_;
+  std::vector<std::weak_ptr<PublisherBase>> publishers_;
+  std::vector<std::weak_ptr<SubscriptionBase>> subscriptions_;
+  std::vector<std::weak_ptr<TimerBase>> timers_;
+  std::atomic<uint64_t> entities_generation_{0};
+};
+
+}  // namespace node_interfaces
+}  // namespace rclcpp
+
+#endif  // RCLCPP__NODE_INTERFACES__NODE_BASE_INTERFACE_HPP_

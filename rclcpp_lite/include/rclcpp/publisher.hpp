@@ -1,0 +1,110 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#ifndef RCLCPP__PUBLISHER_HPP_
+#define RCLCPP__PUBLISHER_HPP_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "rclcpp/detail/type_support.hpp"
+#include "rclcpp/macros.hpp"
+#include "rclcpp/node_interfaces/node_base_interface.hpp"
+#include "rclcpp/publisher_options.hpp"
+#include "rclcpp/qos.hpp"
+#include "rclcpp/qos_event.hpp"
+
+namespace rclcpp
+{
+
+/// The part of a publisher that does not depend on the message type.
+class PublisherBase : public std::enable_shared_from_this<PublisherBase>
+{
+public:
+  RCLCPP_SMART_PTR_DEFINITIONS_NOT_COPYABLE(PublisherBase)
+
+  PublisherBase(
+    node_interfaces::NodeBaseInterface * node_base, const std::string & topic,
+    const detail::MessageTypeSupport & type_support, const QoS & qos,
+    const PublisherOptionsBase & options);
+  virtual ~PublisherBase();
+  RCLCPP_DISABLE_COPY(PublisherBase)
+
+  /// The fully resolved topic, e.g. "/cmd_vel".
+  const char * get_topic_name() const {return topic_name_.c_str();}
+  size_t get_subscription_count() const;
+  const QoS & get_actual_qos() const {return qos_;}
+
+  /// For executors: the DDS writer whose status reports incompatible subscriptions.
+  int32_t get_dds_writer() const {return writer_;}
+  bool has_incompatible_qos_handler() const {return static_cast<bool>(incompatible_qos_callback_);}
+  /// Reads the event that woke the executor and hands it to the handler.
+  void handle_incompatible_qos_event();
+
+protected:
+  /// Drops the message silently once the context is shut down; throws RCLError
+  /// "failed to publish message: ..." when the middleware refuses it.
+  void publish_type_erased(const void * message);
+
+private:
+  std::shared_ptr<Context> context_;
+  std::shared_ptr<detail::Participant> participant_;
+  const detail::MessageTypeSupport & type_support_;
+  std::string topic_name_;
+  std::string logger_name_;
+  QoS qos_;
+  QOSOfferedIncompatibleQoSCallbackType incompatible_qos_callback_;
+  int32_t writer_ = 0;
+};
+
+template<typename MessageT, typename AllocatorT = std::allocator<void>>
+class Publisher : public PublisherBase
+{
+public:
+  static_assert(
+    rosidl_generator_traits::is_message<MessageT>::value,
+    "given message type is not compatible with ROS and cannot be used with a Publisher");
+
+  using ROSMessageType = MessageT;
+  using PublishedType = MessageT;
+  RCLCPP_SMART_PTR_DEFINITIONS(Publisher<MessageT, AllocatorT>)
+
+  Publisher(
+    node_interfaces::NodeBaseInterface * node_base, const std::string & topic, const QoS & qos,
+    const PublisherOptionsWithAllocator<AllocatorT> & options)
+  : PublisherBase(
+      node_base, topic, detail::get_message_type_support<MessageT>(), qos, options) {}
+
+  template<typename T>
+  typename std::enable_if_t<
+    rosidl_generator_traits::is_message<T>::value && std::is_same<T, ROSMessageType>::value>
+  publish(const T & msg)
+  {
+    publish_type_erased(&msg);
+  }
+
+  template<typename T>
+  typename std::enable_if_t<
+    rosidl_generator_traits::is_message<T>::value && std::is_same<T, ROSMessageType>::value>
+  publish(std::unique_ptr<T> msg)
+  {
+    publish_type_erased(msg.get());
+  }
+};
+
+}  // namespace rclcpp
+
+#endif  // RCLCPP__PUBLISHER_HPP_

@@ -1,0 +1,126 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#ifndef RCLCPP__SUBSCRIPTION_HPP_
+#define RCLCPP__SUBSCRIPTION_HPP_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "rclcpp/any_subscription_callback.hpp"
+#include "rclcpp/detail/type_support.hpp"
+#include "rclcpp/macros.hpp"
+#include "rclcpp/message_info.hpp"
+#include "rclcpp/message_memory_strategy.hpp"
+#include "rclcpp/node_interfaces/node_base_interface.hpp"
+#include "rclcpp/qos.hpp"
+#include "rclcpp/qos_event.hpp"
+#include "rclcpp/subscription_options.hpp"
+
+namespace rclcpp
+{
+
+/// The part of a subscription that does not depend on the message type.
+class SubscriptionBase : public std::enable_shared_from_this<SubscriptionBase>
+{
+public:
+  RCLCPP_SMART_PTR_DEFINITIONS_NOT_COPYABLE(SubscriptionBase)
+
+  SubscriptionBase(
+    node_interfaces::NodeBaseInterface * node_base, const std::string & topic,
+    const detail::MessageTypeSupport & type_support, const QoS & qos,
+    const SubscriptionOptionsBase & options);
+  virtual ~SubscriptionBase();
+  RCLCPP_DISABLE_COPY(SubscriptionBase)
+
+  /// The fully resolved topic, e.g. "/imu".
+  const char * get_topic_name() const {return topic_name_.c_str();}
+  size_t get_publisher_count() const;
+  const QoS & get_actual_qos() const {return qos_;}
+
+  /// For executors: the condition that triggers while a message waits to be taken.
+  int32_t get_dds_read_condition() const {return read_condition_;}
+  int32_t get_dds_reader() const {return reader_;}
+  bool has_incompatible_qos_handler() const {return static_cast<bool>(incompatible_qos_callback_);}
+  void handle_incompatible_qos_event();
+
+  /// Takes at most one message and, when there was one, runs the callback with it.
+  virtual void take_and_dispatch() = 0;
+
+protected:
+  /// True when a message was taken into `message`; throws RCLError when the take fails.
+  bool take_type_erased(void * message, MessageInfo & message_info);
+
+private:
+  std::shared_ptr<Context> context_;
+  std::shared_ptr<detail::Participant> participant_;
+  const detail::MessageTypeSupport & type_support_;
+  std::string topic_name_;
+  std::string logger_name_;
+  QoS qos_;
+  QOSRequestedIncompatibleQoSCallbackType incompatible_qos_callback_;
+  int32_t reader_ = 0;
+  int32_t read_condition_ = 0;
+};
+
+template<
+  typename MessageT,
+  typename AllocatorT = std::allocator<void>,
+  typename SubscribedT = MessageT,
+  typename ROSMessageT = MessageT,
+  typename MessageMemoryStrategyT =
+  message_memory_strategy::MessageMemoryStrategy<ROSMessageT, AllocatorT>>
+class Subscription : public SubscriptionBase
+{
+public:
+  static_assert(
+    rosidl_generator_traits::is_message<ROSMessageT>::value,
+    "given message type is not compatible with ROS and cannot be used with a Subscription");
+
+  using SubscribedType = SubscribedT;
+  using ROSMessageType = ROSMessageT;
+  using MessageMemoryStrategyType = MessageMemoryStrategyT;
+  RCLCPP_SMART_PTR_DEFINITIONS(Subscription)
+
+  Subscription(
+    node_interfaces::NodeBaseInterface * node_base, const std::string & topic, const QoS & qos,
+    AnySubscriptionCallback<MessageT, AllocatorT> callback,
+    const SubscriptionOptionsWithAllocator<AllocatorT> & options,
+    typename MessageMemoryStrategyT::SharedPtr message_memory_strategy)
+  : SubscriptionBase(
+      node_base, topic, detail::get_message_type_support<ROSMessageT>(), qos, options),
+    callback_(std::move(callback)),
+    message_memory_strategy_(std::move(message_memory_strategy))
+  {}
+
+  void take_and_dispatch() override
+  {
+    std::shared_ptr<ROSMessageT> message = message_memory_strategy_->borrow_message();
+    MessageInfo message_info;
+    if (take_type_erased(message.get(), message_info)) {
+      callback_.dispatch(message, message_info);
+    }
+    message_memory_strategy_->return_message(message);
+  }
+
+private:
+  AnySubscriptionCallback<MessageT, AllocatorT> callback_;
+  typename MessageMemoryStrategyT::SharedPtr message_memory_strategy_;
+};
+
+}  // namespace rclcpp
+
+#endif  // RCLCPP__SUBSCRIPTION_HPP_

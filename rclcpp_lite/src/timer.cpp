@@ -1,0 +1,105 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#include <chrono>
+#include <limits>
+#include <mutex>
+#include <utility>
+
+#include "rclcpp/timer.hpp"
+
+namespace rclcpp
+{
+
+namespace
+{
+
+std::chrono::nanoseconds steady_now()
+{
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+    std::chrono::steady_clock::now().time_since_epoch());
+}
+
+}  // namespace
+
+namespace detail
+{
+
+std::chrono::nanoseconds next_call_time(
+  std::chrono::nanoseconds next_call, std::chrono::nanoseconds now,
+  std::chrono::nanoseconds period)
+{
+  if (period.count() == 0) {
+    return now;
+  }
+  next_call += period;
+  if (next_call < now) {
+    const auto missed = (now - next_call + period - std::chrono::nanoseconds(1)) / period;
+    next_call += missed * period;
+  }
+  return next_call;
+}
+
+}  // namespace detail
+
+TimerBase::TimerBase(std::chrono::nanoseconds period, Context::SharedPtr context)
+: context_(std::move(context)), period_(period), next_call_(steady_now() + period)
+{}
+
+TimerBase::~TimerBase() = default;
+
+void TimerBase::cancel()
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  canceled_ = true;
+}
+
+bool TimerBase::is_canceled() const
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  return canceled_;
+}
+
+void TimerBase::reset()
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  canceled_ = false;
+  next_call_ = steady_now() + period_;
+}
+
+std::chrono::nanoseconds TimerBase::time_until_trigger() const
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (canceled_) {
+    return std::chrono::nanoseconds::max();
+  }
+  return next_call_ - steady_now();
+}
+
+bool TimerBase::is_ready() const
+{
+  return time_until_trigger() <= std::chrono::nanoseconds::zero();
+}
+
+bool TimerBase::call()
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (canceled_) {
+    return false;
+  }
+  next_call_ = detail::next_call_time(next_call_, steady_now(), period_);
+  return true;
+}
+
+}  // namespace rclcpp
