@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PYTHON_FLAG := $(shell test -x /usr/bin/python3 && echo -DPython3_EXECUTABLE=/usr/bin/python3)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test demo clean
+.PHONY: all deps configure build test test-sanitizers colcon-test demo clean
 
 all: build
 
@@ -21,8 +21,20 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in a tree of its own.
+test-sanitizers:
+	$(MAKE) test BUILD_DIR=$(BUILD_DIR)-sanitizers CMAKE_FLAGS="-DENABLE_SANITIZERS=ON $(CMAKE_FLAGS)"
+
+# The ROS tool chain: colcon builds and tests the package as a ROS workspace would.
+colcon-test: deps
+	colcon --log-base $(BUILD_DIR)-colcon/log build --build-base $(BUILD_DIR)-colcon/build \
+	  --install-base $(BUILD_DIR)-colcon/install --cmake-args $(PYTHON_FLAG)
+	colcon --log-base $(BUILD_DIR)-colcon/log test --build-base $(BUILD_DIR)-colcon/build \
+	  --install-base $(BUILD_DIR)-colcon/install --ctest-args -j $(JOBS)
+	colcon test-result --test-result-base $(BUILD_DIR)-colcon/build --verbose
+
 demo: build
 	./tools/demo.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-sanitizers $(BUILD_DIR)-colcon

@@ -44,7 +44,8 @@ private:
   void timer_callback()
   {
     geometry_msgs::msg::Twist message;
-    const double x = static_cast<double>(rand()) / 2147483647.0;
+    // rand() by design: one generator, seeded once, on the one thread that draws.
+    const double x = static_cast<double>(rand()) / 2147483647.0;  // NOLINT(runtime/threadsafe_fn)
     const double z = 2.0 * x - 1.0;
     message.angular.z = z;
     publisher_->publish(message);

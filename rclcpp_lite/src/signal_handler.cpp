@@ -54,16 +54,19 @@ struct SignalHandlerState
 // Never destroyed: a signal may still arrive while the process exits.
 SignalHandlerState * const g_state = new SignalHandlerState;
 
-void call_previous_handler(const struct sigaction & previous, int signum, siginfo_t * info, void * ctx)
+void call_previous_handler(
+  const struct sigaction & previous, int signum, siginfo_t * info,
+  void * ctx)
 {
   if (previous.sa_flags & SA_SIGINFO) {
     if (previous.sa_sigaction != nullptr) {
       previous.sa_sigaction(signum, info, ctx);
     }
-  } else if (
-    previous.sa_handler != nullptr && previous.sa_handler != SIG_DFL &&
-    previous.sa_handler != SIG_IGN)
-  {
+    return;
+  }
+  const bool has_handler = previous.sa_handler != nullptr && previous.sa_handler != SIG_DFL &&
+    previous.sa_handler != SIG_IGN;
+  if (has_handler) {
     previous.sa_handler(signum);
   }
 }

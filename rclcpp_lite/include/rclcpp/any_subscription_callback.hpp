@@ -86,9 +86,7 @@ public:
       callback_ = SharedConstPtrWithInfoCallback(std::move(callback));
     } else if constexpr (same_arguments<CallbackT, ConstRefSharedConstPtrCallback>::value) {
       callback_ = ConstRefSharedConstPtrCallback(std::move(callback));
-    } else if constexpr (
-      same_arguments<CallbackT, ConstRefSharedConstPtrWithInfoCallback>::value)
-    {
+    } else if constexpr (takes<CallbackT, ConstRefSharedConstPtrWithInfoCallback>()) {
       callback_ = ConstRefSharedConstPtrWithInfoCallback(std::move(callback));
     } else {
       static_assert(
@@ -126,11 +124,7 @@ public:
           callback(std::make_unique<MessageT>(*message));
         } else if constexpr (std::is_same_v<T, UniquePtrWithInfoCallback>) {
           callback(std::make_unique<MessageT>(*message), message_info);
-        } else if constexpr (
-          std::is_same_v<T, SharedConstPtrCallback> ||
-          std::is_same_v<T, ConstRefSharedConstPtrCallback> ||
-          std::is_same_v<T, SharedPtrCallback>)
-        {
+        } else if constexpr (passes_pointer_alone<T>()) {
           callback(message);
         } else {
           callback(message, message_info);
@@ -139,6 +133,20 @@ public:
   }
 
 private:
+  template<typename CallbackT, typename SignatureT>
+  static constexpr bool takes()
+  {
+    return function_traits::same_arguments<CallbackT, SignatureT>::value;
+  }
+
+  template<typename T>
+  static constexpr bool passes_pointer_alone()
+  {
+    return std::is_same<T, SharedConstPtrCallback>::value ||
+           std::is_same<T, ConstRefSharedConstPtrCallback>::value ||
+           std::is_same<T, SharedPtrCallback>::value;
+  }
+
   Variant callback_;
 };
 

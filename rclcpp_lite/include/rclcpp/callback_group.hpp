@@ -35,7 +35,8 @@ public:
 
   explicit CallbackGroup(
     CallbackGroupType group_type, bool automatically_add_to_executor_with_node = true)
-  : type_(group_type), automatically_add_to_executor_with_node_(automatically_add_to_executor_with_node)
+  : type_(group_type), automatically_add_to_executor_with_node_(
+      automatically_add_to_executor_with_node)
   {}
 
   CallbackGroupType type() const {return type_;}

@@ -40,7 +40,8 @@ void init(
   SignalHandlerOptions signal_handler_options = SignalHandlerOptions::All);
 
 /// False when the handlers were installed already.
-bool install_signal_handlers(SignalHandlerOptions signal_handler_options = SignalHandlerOptions::All);
+bool install_signal_handlers(
+  SignalHandlerOptions signal_handler_options = SignalHandlerOptions::All);
 bool signal_handlers_installed();
 SignalHandlerOptions get_current_signal_handler_options();
 bool uninstall_signal_handlers();

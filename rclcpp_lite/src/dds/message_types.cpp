@@ -20,10 +20,10 @@
 
 #include <cstdint>
 
-#include "builtin_interfaces.h"
-#include "geometry_msgs.h"
-#include "sensor_msgs.h"
-#include "std_msgs.h"
+#include "builtin_interfaces.h"  // NOLINT(build/include_subdir): made by idlc
+#include "geometry_msgs.h"  // NOLINT(build/include_subdir): made by idlc
+#include "sensor_msgs.h"  // NOLINT(build/include_subdir): made by idlc
+#include "std_msgs.h"  // NOLINT(build/include_subdir): made by idlc
 
 #include "geometry_msgs/msg/twist.hpp"
 #include "rclcpp/detail/type_support.hpp"

@@ -32,7 +32,9 @@ namespace detail
 namespace
 {
 
-[[noreturn]] void throw_dds_error(const std::string & what, int32_t ret, const char * file, int line)
+[[noreturn]] void throw_dds_error(
+  const std::string & what, int32_t ret, const char * file,
+  int line)
 {
   exceptions::throw_from_rcl_error(
     exceptions::RCLErrorBase(

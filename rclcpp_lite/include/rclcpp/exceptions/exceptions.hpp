@@ -91,7 +91,9 @@ constexpr rcl_ret_t RCL_RET_INVALID_ROS_ARGS = 1003;
 class RCLErrorBase
 {
 public:
-  RCLErrorBase(rcl_ret_t ret_, const std::string & message_, const std::string & file_, size_t line_)
+  RCLErrorBase(
+    rcl_ret_t ret_, const std::string & message_, const std::string & file_,
+    size_t line_)
   : ret(ret_), message(message_), file(file_), line(line_),
     formatted_message(message_ + ", at " + file_ + ":" + std::to_string(line_))
   {}
@@ -127,7 +129,8 @@ class RCLInvalidArgument : public RCLErrorBase, public std::invalid_argument
 {
 public:
   RCLInvalidArgument(const RCLErrorBase & base_exc, const std::string & prefix)
-  : RCLErrorBase(base_exc), std::invalid_argument(RCLError::join(prefix, base_exc.formatted_message))
+  : RCLErrorBase(base_exc),
+    std::invalid_argument(RCLError::join(prefix, base_exc.formatted_message))
   {}
 };
 
@@ -140,7 +143,9 @@ public:
 };
 
 /// Throws the exception type that matches `base_exc.ret`, with `prefix` in front of its text.
-[[noreturn]] void throw_from_rcl_error(const RCLErrorBase & base_exc, const std::string & prefix = "");
+[[noreturn]] void throw_from_rcl_error(
+  const RCLErrorBase & base_exc,
+  const std::string & prefix = "");
 
 class UnknownROSArgsError : public std::runtime_error
 {
