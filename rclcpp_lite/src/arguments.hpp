@@ -56,10 +56,14 @@ struct ParameterOverride
 struct ParsedArguments
 {
   std::vector<RemapRule> remap_rules;  // command-line order; the first match wins
+  // `-p` rules and the values read from each `--params-file`, in command-line order (a later
+  // entry for the same node and name wins). File values are re-rendered as YAML that reads back
+  // as the same type: strings quoted ('42' stays a string), sequences as "[a, b]".
   std::vector<ParameterOverride> parameter_overrides;
   std::vector<std::string> parameter_files;
   std::optional<int> default_log_level;  // rcutils severity; UNSET (0) is kept as given
-  std::vector<std::pair<std::string, int>> logger_log_levels;  // command-line order, last wins
+  // One entry per logger, where it first appeared; a repeated setting replaces the level.
+  std::vector<std::pair<std::string, int>> logger_log_levels;
   std::optional<std::string> log_config_file;
   std::optional<std::string> enclave;
   bool stdout_logs = true;
@@ -72,6 +76,11 @@ struct ParsedArguments
 /// Parses argv the way rcl does. Throws rclcpp::exceptions::RCLInvalidROSArgsError with rcl's
 /// texts for malformed arguments; unknown ROS arguments are recorded, not thrown.
 ParsedArguments parse_arguments(int argc, const char * const * argv);
+
+/// The same grammar for NodeOptions::arguments(), as rclcpp parses them for one node: failures
+/// throw with the prefix "failed to parse arguments" and without the ERROR log that only
+/// rcl_init writes. Unknown ROS arguments are recorded, not thrown.
+ParsedArguments parse_node_arguments(const std::vector<std::string> & arguments);
 
 }  // namespace detail
 }  // namespace rclcpp

@@ -53,17 +53,14 @@ std::string resolve_topic_name(
   const std::vector<RemapRule> & rules, const std::string & topic_name,
   const std::string & node_name, const std::string & node_namespace, bool is_service = false);
 
-/// Throws RCLError "Enclave name is not valid: ..." when `enclave` breaks the namespace rules.
+/// Throws RCLError "failed to initialize rcl: Enclave name is not valid: ..." when `enclave`
+/// breaks the namespace rules (its length limit is 255, not a namespace's 245).
 void validate_enclave(const std::string & enclave);
 
 /// What the middleware checks when it creates the node: the remapped name and namespace are
 /// not checked again before (a `__ns:=/a/` rule is accepted). Throws
 /// rclcpp::exceptions::RCLError "failed to initialize rcl node: invalid node namespace: ...".
 void validate_remapped_node(const std::string & node_name, const std::string & node_namespace);
-
-/// Validates the `--enclave` value (a namespace of at most 255 characters); throws
-/// rclcpp::exceptions::RCLError "failed to initialize rcl: Enclave name is not valid: ...".
-void validate_enclave(const std::string & enclave);
 
 /// The name of a node's logger: namespace without its leading '/', '/' turned into '.', then
 /// the node name ("/a/b" + "c" gives "a.b.c").

@@ -40,12 +40,7 @@ std::vector<detail::RemapRule> parse_node_rules(const std::vector<std::string> &
   if (arguments.empty()) {
     return {};
   }
-  std::vector<const char *> argv;
-  for (const auto & argument : arguments) {
-    argv.push_back(argument.c_str());
-  }
-  detail::ParsedArguments parsed =
-    detail::parse_arguments(static_cast<int>(argv.size()), argv.data());
+  detail::ParsedArguments parsed = detail::parse_node_arguments(arguments);
   if (!parsed.unknown_ros_args.empty()) {
     throw exceptions::UnknownROSArgsError(std::move(parsed.unknown_ros_args));
   }
@@ -101,9 +96,7 @@ NodeBaseInterface::NodeBaseInterface(
 
   name_ = detail::remap_node_name(*rules, node_name);
   namespace_ = detail::remap_namespace(*rules, name_, given_namespace);
-  // What the command line gave must hold the same rules as what the code gave.
-  detail::validate_node_name(name_);
-  namespace_ = detail::normalize_namespace(namespace_);
+  detail::validate_remapped_node(name_, namespace_);
   fully_qualified_name_ = namespace_ == "/" ? "/" + name_ : namespace_ + "/" + name_;
   logger_name_ = detail::node_logger_name(name_, namespace_);
   default_callback_group_ = std::make_shared<CallbackGroup>(CallbackGroupType::MutuallyExclusive);
