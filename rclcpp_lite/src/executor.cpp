@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -51,6 +52,7 @@ public:
       wait_set_->wake();
     }
     wake_pending_ = true;
+    idle_.notify_all();
   }
 
   void mark_stale() {stale_ = true;}
@@ -77,6 +79,13 @@ public:
       }
     }
     if (!wait_set_) {
+      // No node yet, so nothing to wait on in the middleware: sleep until add_node or a
+      // shutdown wakes us.
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (timeout.count() != 0) {
+        idle_.wait(lock, [this]() {return wake_pending_;});
+      }
+      wake_pending_ = false;
       return;
     }
     const std::vector<intptr_t> & triggered = wait_set_->wait(timeout);
@@ -178,6 +187,7 @@ private:
   }
 
   std::mutex mutex_;  // wait_set_ creation against wake()
+  std::condition_variable idle_;
   bool wake_pending_ = false;
   std::shared_ptr<Participant> participant_;
   std::unique_ptr<WaitSet> wait_set_;
@@ -210,6 +220,7 @@ SingleThreadedExecutor::~SingleThreadedExecutor()
 {
   context_->remove_on_shutdown_callback(shutdown_callback_handle_);
   for (const auto & node : nodes_) {
+    node->set_on_entities_changed(nullptr);
     node->get_associated_with_executor_atomic().store(false);
   }
 }
@@ -223,6 +234,13 @@ void SingleThreadedExecutor::add_node(
             "' has already been added to an executor.");
   }
   nodes_.push_back(node_ptr);
+  std::weak_ptr<detail::WaitLoop> weak_wait_loop = wait_loop_;
+  node_ptr->set_on_entities_changed(
+    [weak_wait_loop]() {
+      if (auto wait_loop = weak_wait_loop.lock()) {
+        wait_loop->wake();
+      }
+    });
   wait_loop_->mark_stale();
   if (notify) {
     wait_loop_->wake();
@@ -241,6 +259,7 @@ void SingleThreadedExecutor::remove_node(
   if (found == nodes_.end()) {
     throw std::runtime_error("Node needs to be associated with this executor.");
   }
+  node_ptr->set_on_entities_changed(nullptr);
   node_ptr->get_associated_with_executor_atomic().store(false);
   nodes_.erase(found);
   wait_loop_->mark_stale();

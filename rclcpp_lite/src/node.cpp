@@ -119,23 +119,50 @@ std::string NodeBaseInterface::resolve_topic_name(
 
 void NodeBaseInterface::add_publisher(const std::shared_ptr<PublisherBase> & publisher)
 {
-  std::lock_guard<std::mutex> lock(entities_mutex_);
-  remember(publishers_, publisher);
-  ++entities_generation_;
+  std::function<void()> notify;
+  {
+    std::lock_guard<std::mutex> lock(entities_mutex_);
+    remember(publishers_, publisher);
+    ++entities_generation_;
+    notify = on_entities_changed_;
+  }
+  if (notify) {
+    notify();
+  }
 }
 
 void NodeBaseInterface::add_subscription(const std::shared_ptr<SubscriptionBase> & subscription)
 {
-  std::lock_guard<std::mutex> lock(entities_mutex_);
-  remember(subscriptions_, subscription);
-  ++entities_generation_;
+  std::function<void()> notify;
+  {
+    std::lock_guard<std::mutex> lock(entities_mutex_);
+    remember(subscriptions_, subscription);
+    ++entities_generation_;
+    notify = on_entities_changed_;
+  }
+  if (notify) {
+    notify();
+  }
 }
 
 void NodeBaseInterface::add_timer(const std::shared_ptr<TimerBase> & timer)
 {
+  std::function<void()> notify;
+  {
+    std::lock_guard<std::mutex> lock(entities_mutex_);
+    remember(timers_, timer);
+    ++entities_generation_;
+    notify = on_entities_changed_;
+  }
+  if (notify) {
+    notify();
+  }
+}
+
+void NodeBaseInterface::set_on_entities_changed(std::function<void()> on_entities_changed)
+{
   std::lock_guard<std::mutex> lock(entities_mutex_);
-  remember(timers_, timer);
-  ++entities_generation_;
+  on_entities_changed_ = std::move(on_entities_changed);
 }
 
 NodeBaseInterface::Entities NodeBaseInterface::collect_entities()

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -90,6 +91,10 @@ public:
   /// Changes whenever an entity is added, so executors know when to look again.
   uint64_t get_entities_generation() const {return entities_generation_.load();}
 
+  /// Called after each entity is added, so that a waiting executor takes it in at once;
+  /// an empty function stops the calls.
+  void set_on_entities_changed(std::function<void()> on_entities_changed);
+
 private:
   Context::SharedPtr context_;
   // This node's own remap rules, then the command line's: the first match wins.
@@ -107,6 +112,7 @@ private:
   std::vector<std::weak_ptr<SubscriptionBase>> subscriptions_;
   std::vector<std::weak_ptr<TimerBase>> timers_;
   std::atomic<uint64_t> entities_generation_{0};
+  std::function<void()> on_entities_changed_;
 };
 
 }  // namespace node_interfaces
