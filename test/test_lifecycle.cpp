@@ -43,6 +43,11 @@ constexpr milliseconds kWait(15000);
 
 enum class Program { kTwirldrive, kGyrowatch };
 
+const char * program_name(Program program)
+{
+  return program == Program::kTwirldrive ? "twirldrive" : "gyrowatch";
+}
+
 std::string path_of(Program program)
 {
   return program == Program::kTwirldrive ? twirldrive_path() : gyrowatch_path();
@@ -199,7 +204,7 @@ std::string lower(std::string text)
   return text;
 }
 
-TEST_P(BadInputTest, RefusesWithAnErrorAndANonZeroStatus)
+TEST_P(BadInputTest, EndsWithOneErrorLineAndStatusOne)
 {
   const BadInputCase & c = GetParam();
   auto options = program_options(c.domain, c.args);
@@ -211,9 +216,15 @@ TEST_P(BadInputTest, RefusesWithAnErrorAndANonZeroStatus)
   ASSERT_TRUE(status.has_value()) << "still running:\n" << program.output();
   program.wait_for_end_of_output(kWait);
   ASSERT_TRUE(WIFEXITED(*status)) << describe_status(*status) << "\n" << program.output();
-  EXPECT_NE(WEXITSTATUS(*status), 0) << program.output();
-  EXPECT_NE(lower(program.output()).find(lower(c.mentioned)), std::string::npos) <<
+  EXPECT_EQ(WEXITSTATUS(*status), 1) << program.output();
+  // One line of the program's own, after whatever the library printed, and no abort.
+  const std::string own_line = std::string(program_name(c.program)) + ": stopped on error: ";
+  const auto line_start = program.output().find(own_line);
+  ASSERT_NE(line_start, std::string::npos) << program.output();
+  const std::string cause = program.output().substr(line_start + own_line.size());
+  EXPECT_NE(lower(cause).find(lower(c.mentioned)), std::string::npos) <<
     "the error does not name \"" << c.mentioned << "\":\n" << program.output();
+  EXPECT_EQ(program.output().find("terminate called"), std::string::npos) << program.output();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,7 +237,14 @@ INSTANTIATE_TEST_SUITE_P(
     BadInputCase{"UnknownLogLevel", kBadLogLevel, Program::kTwirldrive,
       {"--ros-args", "--log-level", "loud"}, nullptr, "loud"},
     BadInputCase{"DomainIdNotANumber", kBadDomainId, Program::kGyrowatch,
-      {}, "not-a-number", "ROS_DOMAIN_ID"}),
+      {}, "not-a-number", "ROS_DOMAIN_ID"},
+    // Names that the grammar accepts but that are too long to be a ROS name.
+    BadInputCase{"TopicNameTooLong", kBadTopicName, Program::kTwirldrive,
+      {"--ros-args", "-r", "/cmd_vel:=/" + std::string(300, 'a')}, nullptr,
+      "Invalid topic name"},
+    BadInputCase{"NodeNameTooLong", kBadNodeName, Program::kGyrowatch,
+      {"--ros-args", "-r", "__node:=" + std::string(300, 'a')}, nullptr,
+      "invalid node name"}),
   [](const ::testing::TestParamInfo<BadInputCase> & info) {
     return std::string(info.param.label);
   });

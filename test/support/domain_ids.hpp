@@ -65,6 +65,8 @@ enum DomainId : int
   kBadTrailingRemap,
   kBadLogLevel,
   kBadDomainId,
+  kBadTopicName,
+  kBadNodeName,
 
   kDomainEnd
 };
