@@ -13,6 +13,7 @@
 // limitations under the License.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -66,7 +67,9 @@ public:
     std::chrono::nanoseconds timeout, KeepGoing keep_going)
   {
     refresh(nodes);
-    std::vector<std::shared_ptr<TimerBase>> timers;
+    // Reused from one wait to the next, so that serving a timer allocates nothing.
+    std::vector<std::shared_ptr<TimerBase>> & timers = live_timers_;
+    timers.clear();
     for (const auto & weak_timer : timers_) {
       if (auto timer = weak_timer.lock()) {
         const auto until = std::max(timer->time_until_trigger(), std::chrono::nanoseconds(0));
@@ -97,6 +100,7 @@ public:
         timer->execute_callback();
       }
     }
+    timers.clear();
     for (const intptr_t token : triggered) {
       if (!keep_going()) {
         return;
@@ -191,9 +195,10 @@ private:
   bool wake_pending_ = false;
   std::shared_ptr<Participant> participant_;
   std::unique_ptr<WaitSet> wait_set_;
-  bool stale_ = true;
+  std::atomic_bool stale_{true};  // add_node may come from another thread
   uint64_t generation_sum_ = 0;
   std::vector<std::weak_ptr<TimerBase>> timers_;
+  std::vector<std::shared_ptr<TimerBase>> live_timers_;
   std::vector<std::weak_ptr<SubscriptionBase>> subscriptions_;
   std::vector<std::weak_ptr<PublisherBase>> publishers_;
 };
