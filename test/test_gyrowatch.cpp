@@ -30,6 +30,7 @@
 #include "support/dds_peer.hpp"
 #include "support/domain_ids.hpp"
 #include "support/humble_payloads.hpp"
+#include "support/cases.hpp"
 #include "support/programs.hpp"
 #include "support/wire_samples.hpp"
 
@@ -176,22 +177,6 @@ TEST(GyrowatchTest, AnnouncesTheRos2WireContract)
   EXPECT_EQ(std::string(user_data->begin(), user_data->end()), "enclave=/;");
 }
 
-struct NamingCase
-{
-  const char * label;
-  DomainId domain;
-  std::vector<std::string> args;
-  const char * topic;
-  const char * stray_topic;
-  const char * logger;
-};
-
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const NamingCase & c, std::ostream * os)
-{
-  *os << c.label;
-}
-
 class GyrowatchNamingTest : public ::testing::TestWithParam<NamingCase> {};
 
 TEST_P(GyrowatchNamingTest, SubscribesUnderTheResolvedNames)
@@ -216,20 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
       "rt/imu", "rt/robot/imu", "robot.gyrowatch"},
     NamingCase{"TopicRemap", kGyroRemap, {"--ros-args", "-r", "/imu:=/gyro"},
       "rt/gyro", "rt/imu", "gyrowatch"}),
-  [](const ::testing::TestParamInfo<NamingCase> & info) {return std::string(info.param.label);});
-
-struct LogLevelCase
-{
-  const char * label;
-  DomainId domain;
-  std::vector<std::string> args;
-};
-
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const LogLevelCase & c, std::ostream * os)
-{
-  *os << c.label;
-}
+  case_label<NamingCase>);
 
 class GyrowatchLogLevelTest : public ::testing::TestWithParam<LogLevelCase> {};
 
@@ -259,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
     LogLevelCase{"DefaultLevel", kGyroLogLevelWarn, {"--ros-args", "--log-level", "warn"}},
     LogLevelCase{"NodeLogger", kGyroLogLevelLogger,
       {"--ros-args", "--log-level", "gyrowatch:=warn"}}),
-  [](const ::testing::TestParamInfo<LogLevelCase> & info) {return std::string(info.param.label);});
+  case_label<LogLevelCase>);
 
 TEST(GyrowatchTest, WarnsAboutABestEffortPublisherAndTakesNothingFromIt)
 {

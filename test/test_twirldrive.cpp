@@ -30,6 +30,7 @@
 #include "support/child_process.hpp"
 #include "support/dds_peer.hpp"
 #include "support/domain_ids.hpp"
+#include "support/cases.hpp"
 #include "support/programs.hpp"
 #include "support/wire_samples.hpp"
 
@@ -306,22 +307,6 @@ TEST(TwirldriveTest, SeedsTheGeneratorWithTheStartSecond)
   }
 }
 
-struct NamingCase
-{
-  const char * label;
-  DomainId domain;
-  std::vector<std::string> args;
-  const char * topic;         // where the messages must appear
-  const char * stray_topic;   // where they must not, if there is such a place to check
-  const char * logger;
-};
-
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const NamingCase & c, std::ostream * os)
-{
-  *os << c.label;
-}
-
 class TwirldriveNamingTest : public ::testing::TestWithParam<NamingCase> {};
 
 TEST_P(TwirldriveNamingTest, PublishesUnderTheResolvedNames)
@@ -358,20 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
       "rt/turn", "rt/cmd_vel", "twirldrive"},
     NamingCase{"NodeName", kTwirlNodeName, {"--ros-args", "-r", "__node:=spinner"},
       "rt/cmd_vel", nullptr, "spinner"}),
-  [](const ::testing::TestParamInfo<NamingCase> & info) {return std::string(info.param.label);});
-
-struct LogLevelCase
-{
-  const char * label;
-  DomainId domain;
-  std::vector<std::string> args;
-};
-
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const LogLevelCase & c, std::ostream * os)
-{
-  *os << c.label;
-}
+  case_label<NamingCase>);
 
 class TwirldriveLogLevelTest : public ::testing::TestWithParam<LogLevelCase> {};
 
@@ -393,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
     LogLevelCase{"DefaultLevel", kTwirlLogLevelWarn, {"--ros-args", "--log-level", "warn"}},
     LogLevelCase{"NodeLogger", kTwirlLogLevelLogger,
       {"--ros-args", "--log-level", "twirldrive:=warn"}}),
-  [](const ::testing::TestParamInfo<LogLevelCase> & info) {return std::string(info.param.label);});
+  case_label<LogLevelCase>);
 
 TEST(TwirldriveTest, SubscriberThatJoinsLateGetsTheFollowingMessages)
 {

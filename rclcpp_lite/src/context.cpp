@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "arguments.hpp"
+#include "context_internal.hpp"
 #include "dds/participant.hpp"
 #include "names.hpp"
 #include "rcutils/logging.h"
@@ -98,6 +99,16 @@ void configure_logging(const detail::ParsedArguments & arguments)
 
 namespace detail
 {
+
+void throw_context_not_valid()
+{
+  exceptions::throw_from_rcl_error(
+    exceptions::RCLErrorBase(
+      exceptions::RCL_RET_ERROR,
+      "the given context is not valid, either rcl_init() was not called or rcl_shutdown() "
+      "was called.", __FILE__, __LINE__),
+    "failed to initialize rcl node");
+}
 
 void shutdown_contexts_on_signal()
 {
@@ -229,12 +240,7 @@ std::shared_ptr<detail::Participant> Context::get_participant()
 {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (!valid_) {
-    exceptions::throw_from_rcl_error(
-      exceptions::RCLErrorBase(
-        exceptions::RCL_RET_ERROR,
-        "the given context is not valid, either rcl_init() was not called or rcl_shutdown() "
-        "was called.", __FILE__, __LINE__),
-      "failed to initialize rcl node");
+    detail::throw_context_not_valid();
   }
   auto participant = participant_.lock();
   if (!participant) {

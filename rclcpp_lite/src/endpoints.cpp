@@ -24,6 +24,31 @@
 namespace rclcpp
 {
 
+namespace
+{
+
+/// The user's handler, or else (unless switched off) a warning on the node's logger in
+/// rclcpp's words, for example "New publisher discovered on topic '/imu', offering ...".
+QOSRequestedIncompatibleQoSCallbackType incompatible_qos_handler(
+  const QOSRequestedIncompatibleQoSCallbackType & user_callback, bool use_default_callbacks,
+  const char * peer_kind, const char * peer_verb, const std::string & topic,
+  const std::string & logger)
+{
+  if (user_callback || !use_default_callbacks) {
+    return user_callback;
+  }
+  return [peer_kind, peer_verb, topic, logger](QOSRequestedIncompatibleQoSInfo & info) {
+           RCLCPP_WARN(
+             rclcpp::get_logger(logger),
+             "New %s discovered on topic '%s', %s incompatible QoS. "
+             "No messages will be sent to it. Last incompatible policy: %s",
+             peer_kind, topic.c_str(), peer_verb,
+             qos_policy_name_from_kind(info.last_policy_kind));
+         };
+}
+
+}  // namespace
+
 PublisherBase::PublisherBase(
   node_interfaces::NodeBaseInterface * node_base, const std::string & topic,
   const detail::MessageTypeSupport & type_support, const QoS & qos,
@@ -35,18 +60,9 @@ PublisherBase::PublisherBase(
   logger_name_(node_base->get_logger_name()),
   qos_(qos)
 {
-  if (options.event_callbacks.incompatible_qos_callback) {
-    incompatible_qos_callback_ = options.event_callbacks.incompatible_qos_callback;
-  } else if (options.use_default_callbacks) {
-    incompatible_qos_callback_ =
-      [topic = topic_name_, logger = logger_name_](QOSOfferedIncompatibleQoSInfo & info) {
-        RCLCPP_WARN(
-          rclcpp::get_logger(logger),
-          "New subscription discovered on topic '%s', requesting incompatible QoS. "
-          "No messages will be sent to it. Last incompatible policy: %s",
-          topic.c_str(), qos_policy_name_from_kind(info.last_policy_kind));
-      };
-  }
+  incompatible_qos_callback_ = incompatible_qos_handler(
+    options.event_callbacks.incompatible_qos_callback, options.use_default_callbacks,
+    "subscription", "requesting", topic_name_, logger_name_);
   writer_ = participant_->create_writer(type_support_, topic_name_, qos_);
 }
 
@@ -98,18 +114,9 @@ SubscriptionBase::SubscriptionBase(
   logger_name_(node_base->get_logger_name()),
   qos_(qos)
 {
-  if (options.event_callbacks.incompatible_qos_callback) {
-    incompatible_qos_callback_ = options.event_callbacks.incompatible_qos_callback;
-  } else if (options.use_default_callbacks) {
-    incompatible_qos_callback_ =
-      [topic = topic_name_, logger = logger_name_](QOSRequestedIncompatibleQoSInfo & info) {
-        RCLCPP_WARN(
-          rclcpp::get_logger(logger),
-          "New publisher discovered on topic '%s', offering incompatible QoS. "
-          "No messages will be sent to it. Last incompatible policy: %s",
-          topic.c_str(), qos_policy_name_from_kind(info.last_policy_kind));
-      };
-  }
+  incompatible_qos_callback_ = incompatible_qos_handler(
+    options.event_callbacks.incompatible_qos_callback, options.use_default_callbacks,
+    "publisher", "offering", topic_name_, logger_name_);
   reader_ = participant_->create_reader(
     type_support_, topic_name_, qos_, options.ignore_local_publications);
   try {

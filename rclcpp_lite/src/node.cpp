@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "arguments.hpp"
+#include "context_internal.hpp"
 #include "dds/participant.hpp"
 #include "names.hpp"
 #include "rclcpp/exceptions/exceptions.hpp"
@@ -76,12 +77,7 @@ NodeBaseInterface::NodeBaseInterface(
 : context_(options.context() ? options.context() : contexts::get_global_default_context())
 {
   if (!context_->is_valid()) {
-    exceptions::throw_from_rcl_error(
-      exceptions::RCLErrorBase(
-        exceptions::RCL_RET_ERROR,
-        "the given context is not valid, either rcl_init() was not called or rcl_shutdown() "
-        "was called.", __FILE__, __LINE__),
-      "failed to initialize rcl node");
+    detail::throw_context_not_valid();
   }
   detail::validate_node_name(node_name);
   const std::string given_namespace = detail::normalize_namespace(namespace_arg);
