@@ -149,18 +149,10 @@ TEST(GyrowatchTest, AnnouncesTheRos2WireContract)
   EXPECT_EQ(reader->type, "sensor_msgs::msg::dds_::Imu_");
 
   const dds_qos_t * qos = reader->qos.get();
-  dds_reliability_kind_t reliability;
-  dds_duration_t max_blocking;
-  ASSERT_TRUE(dds_qget_reliability(qos, &reliability, &max_blocking));
-  EXPECT_EQ(reliability, DDS_RELIABILITY_RELIABLE);
-  dds_durability_kind_t durability;
-  ASSERT_TRUE(dds_qget_durability(qos, &durability));
-  EXPECT_EQ(durability, DDS_DURABILITY_VOLATILE);
-  dds_history_kind_t history;
-  int32_t depth;
-  ASSERT_TRUE(dds_qget_history(qos, &history, &depth));
-  EXPECT_EQ(history, DDS_HISTORY_KEEP_LAST);
-  EXPECT_EQ(depth, 10);
+  expect_default_ros_qos(qos);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
   uint32_t representations = 0;
   dds_data_representation_id_t * ids = nullptr;
   if (dds_qget_data_representation(qos, &representations, &ids) && representations > 0) {

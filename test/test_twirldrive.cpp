@@ -149,19 +149,14 @@ TEST(TwirldriveTest, AnnouncesTheRos2WireContract)
   EXPECT_EQ(writer->type, "geometry_msgs::msg::dds_::Twist_");
 
   const dds_qos_t * qos = writer->qos.get();
+  expect_default_ros_qos(qos);
+  if (::testing::Test::HasFatalFailure()) {
+    return;
+  }
   dds_reliability_kind_t reliability;
   dds_duration_t max_blocking;
   ASSERT_TRUE(dds_qget_reliability(qos, &reliability, &max_blocking));
-  EXPECT_EQ(reliability, DDS_RELIABILITY_RELIABLE);
   EXPECT_EQ(max_blocking, DDS_INFINITY);
-  dds_durability_kind_t durability;
-  ASSERT_TRUE(dds_qget_durability(qos, &durability));
-  EXPECT_EQ(durability, DDS_DURABILITY_VOLATILE);
-  dds_history_kind_t history;
-  int32_t depth;
-  ASSERT_TRUE(dds_qget_history(qos, &history, &depth));
-  EXPECT_EQ(history, DDS_HISTORY_KEEP_LAST);
-  EXPECT_EQ(depth, 10);
   dds_duration_t deadline;
   if (dds_qget_deadline(qos, &deadline)) {
     EXPECT_EQ(deadline, DDS_INFINITY);

@@ -113,46 +113,36 @@ std::string NodeBaseInterface::resolve_topic_name(
   return detail::resolve_topic_name(*remap_rules_, topic_name, name_, namespace_, is_service);
 }
 
-void NodeBaseInterface::add_publisher(const std::shared_ptr<PublisherBase> & publisher)
+template<typename T>
+void NodeBaseInterface::add_entity(
+  std::vector<std::weak_ptr<T>> & entities, const std::shared_ptr<T> & entity)
 {
   std::function<void()> notify;
   {
     std::lock_guard<std::mutex> lock(entities_mutex_);
-    remember(publishers_, publisher);
+    remember(entities, entity);
     ++entities_generation_;
     notify = on_entities_changed_;
   }
+  // Outside the lock: the executor may collect the entities right away.
   if (notify) {
     notify();
   }
+}
+
+void NodeBaseInterface::add_publisher(const std::shared_ptr<PublisherBase> & publisher)
+{
+  add_entity(publishers_, publisher);
 }
 
 void NodeBaseInterface::add_subscription(const std::shared_ptr<SubscriptionBase> & subscription)
 {
-  std::function<void()> notify;
-  {
-    std::lock_guard<std::mutex> lock(entities_mutex_);
-    remember(subscriptions_, subscription);
-    ++entities_generation_;
-    notify = on_entities_changed_;
-  }
-  if (notify) {
-    notify();
-  }
+  add_entity(subscriptions_, subscription);
 }
 
 void NodeBaseInterface::add_timer(const std::shared_ptr<TimerBase> & timer)
 {
-  std::function<void()> notify;
-  {
-    std::lock_guard<std::mutex> lock(entities_mutex_);
-    remember(timers_, timer);
-    ++entities_generation_;
-    notify = on_entities_changed_;
-  }
-  if (notify) {
-    notify();
-  }
+  add_entity(timers_, timer);
 }
 
 void NodeBaseInterface::set_on_entities_changed(std::function<void()> on_entities_changed)

@@ -17,6 +17,7 @@
 #ifndef SUPPORT__CASES_HPP_
 #define SUPPORT__CASES_HPP_
 
+#include <dds/dds.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -50,6 +51,23 @@ struct LogLevelCase
 // Name the cases in test output instead of dumping their bytes.
 inline void PrintTo(const NamingCase & c, std::ostream * os) {*os << c.label;}
 inline void PrintTo(const LogLevelCase & c, std::ostream * os) {*os << c.label;}
+
+/// What QoS(10) puts on the wire: reliable, volatile, keep-last 10.
+inline void expect_default_ros_qos(const dds_qos_t * qos)
+{
+  dds_reliability_kind_t reliability;
+  dds_duration_t max_blocking;
+  ASSERT_TRUE(dds_qget_reliability(qos, &reliability, &max_blocking));
+  EXPECT_EQ(reliability, DDS_RELIABILITY_RELIABLE);
+  dds_durability_kind_t durability;
+  ASSERT_TRUE(dds_qget_durability(qos, &durability));
+  EXPECT_EQ(durability, DDS_DURABILITY_VOLATILE);
+  dds_history_kind_t history;
+  int32_t depth;
+  ASSERT_TRUE(dds_qget_history(qos, &history, &depth));
+  EXPECT_EQ(history, DDS_HISTORY_KEEP_LAST);
+  EXPECT_EQ(depth, 10);
+}
 
 /// Test names from the cases' labels.
 template<typename CaseT>

@@ -96,6 +96,9 @@ public:
   void set_on_entities_changed(std::function<void()> on_entities_changed);
 
 private:
+  template<typename T>
+  void add_entity(std::vector<std::weak_ptr<T>> & entities, const std::shared_ptr<T> & entity);
+
   Context::SharedPtr context_;
   // This node's own remap rules, then the command line's: the first match wins.
   std::shared_ptr<const std::vector<detail::RemapRule>> remap_rules_;
