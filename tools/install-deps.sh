@@ -12,10 +12,9 @@ packages=(
   build-essential cmake
   cyclonedds-dev cyclonedds-tools
   librcutils-dev libyaml-dev
-  libgtest-dev
+  libgtest-dev ament-cmake-googletest
   ament-cmake colcon python3-colcon-cmake python3-colcon-ros python3-colcon-test-result
-  ament-cmake-copyright ament-cmake-cpplint ament-cmake-cppcheck ament-cmake-uncrustify
-  ament-cmake-xmllint ament-cmake-lint-cmake uncrustify cppcheck libxml2-utils
+  ament-lint uncrustify cppcheck libxml2-utils
 )
 
 missing=()
