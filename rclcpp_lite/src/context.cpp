@@ -159,6 +159,15 @@ void Context::init(int argc, char const * const * argv, const InitOptions & init
   if (!arguments->unknown_ros_args.empty()) {
     throw exceptions::UnknownROSArgsError(std::vector<std::string>(arguments->unknown_ros_args));
   }
+  if (domain_id >= UINT32_MAX) {
+    // The middleware refuses it when the context starts, as rmw_cyclonedds does in rmw_init.
+    RCUTILS_LOG_ERROR_NAMED("rmw_cyclonedds_cpp", "rmw_create_node: domain id out of range");
+    exceptions::throw_from_rcl_error(
+      exceptions::RCLErrorBase(
+        exceptions::RCL_RET_INVALID_ARGUMENT,
+        "domain id " + std::to_string(domain_id) + " is out of range", __FILE__, __LINE__),
+      "failed to initialize rcl");
+  }
 
   init_options_ = init_options;
   arguments_ = std::move(arguments);
@@ -244,9 +253,6 @@ std::shared_ptr<detail::Participant> Context::get_participant()
   }
   auto participant = participant_.lock();
   if (!participant) {
-    if (domain_id_ >= UINT32_MAX) {
-      RCUTILS_LOG_ERROR_NAMED("rmw_cyclonedds_cpp", "rmw_create_node: domain id out of range");
-    }
     const std::string enclave = arguments_->enclave ? *arguments_->enclave : "/";
     participant = std::make_shared<detail::Participant>(
       static_cast<uint32_t>(domain_id_), localhost_only_, enclave);

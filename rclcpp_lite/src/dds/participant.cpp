@@ -17,6 +17,7 @@
 #include <dds/dds.h>
 
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -73,17 +74,14 @@ void acquire_domain(uint32_t domain_id, bool localhost_only)
     ++entry.users;
     return;
   }
-  std::string config;
-  if (localhost_only) {
-    config = kLocalhostOnlyConfig;
-    const char * user_config = std::getenv("CYCLONEDDS_URI");
-    if (user_config != nullptr && user_config[0] != '\0') {
-      config += std::string(",") + user_config;
-    }
+  // As rmw_cyclonedds: its localhost fragment first, then the user's configuration. Cyclone
+  // reads CYCLONEDDS_URI by itself only for domains it makes implicitly, never for this one.
+  std::string config = localhost_only ? kLocalhostOnlyConfig : "";
+  const char * user_config = std::getenv("CYCLONEDDS_URI");
+  if (user_config != nullptr && user_config[0] != '\0') {
+    config += (config.empty() ? "" : ",") + std::string(user_config);
   }
-  // Without localhost-only, Cyclone reads CYCLONEDDS_URI itself.
-  const dds_entity_t domain =
-    dds_create_domain(domain_id, localhost_only ? config.c_str() : nullptr);
+  const dds_entity_t domain = dds_create_domain(domain_id, config.c_str());
   if (domain < 0) {
     g_domains.erase(domain_id);
     THROW_DDS_ERROR("failed to create domain " + std::to_string(domain_id), domain);
@@ -106,6 +104,34 @@ void release_domain(uint32_t domain_id)
 dds_duration_t to_dds_duration(std::chrono::nanoseconds duration)
 {
   return duration.count() == 0 ? DDS_INFINITY : static_cast<dds_duration_t>(duration.count());
+}
+
+/// Why Cyclone cannot take `qos`, or nullptr when it can. Checked before mapping, so that no
+/// value is ever wrapped into another.
+const char * unsupported_qos(const QoS & qos)
+{
+  if (qos.history() == HistoryPolicy::Unknown || qos.reliability() == ReliabilityPolicy::Unknown ||
+    qos.durability() == DurabilityPolicy::Unknown || qos.liveliness() == LivelinessPolicy::Unknown)
+  {
+    return "unsupported QoS policy value";
+  }
+  if (qos.history() != HistoryPolicy::KeepAll &&
+    qos.depth() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+  {
+    return "unsupported history depth";
+  }
+  if (qos.deadline().count() < 0 || qos.lifespan().count() < 0 ||
+    qos.liveliness_lease_duration().count() < 0)
+  {
+    return "unsupported negative QoS duration";
+  }
+  return nullptr;
+}
+
+[[noreturn]] void throw_unsupported_qos(const char * reason, const char * what)
+{
+  exceptions::throw_from_rcl_error(
+    exceptions::RCLErrorBase(exceptions::RCL_RET_ERROR, reason, __FILE__, __LINE__), what);
 }
 
 /// rmw_cyclonedds' mapping of a ROS QoS, with XCDR1 pinned so that ROS peers understand us.
@@ -198,8 +224,11 @@ Participant::~Participant()
 int32_t Participant::topic_for(
   const MessageTypeSupport & type_support, const std::string & dds_topic_name)
 {
+  // One name may carry several types, each on a topic entity of its own, as in ROS 2: a
+  // reader only ever gets samples of its own type.
+  const TopicKey key{dds_topic_name, type_support.ros_type_name};
   std::lock_guard<std::mutex> lock(topics_mutex_);
-  auto found = topics_.find(dds_topic_name);
+  auto found = topics_.find(key);
   if (found != topics_.end()) {
     return found->second;
   }
@@ -209,13 +238,16 @@ int32_t Participant::topic_for(
   if (topic < 0) {
     THROW_DDS_ERROR("failed to create topic '" + dds_topic_name + "'", topic);
   }
-  topics_.emplace(dds_topic_name, topic);
+  topics_.emplace(key, topic);
   return topic;
 }
 
 int32_t Participant::create_writer(
   const MessageTypeSupport & type_support, const std::string & ros_topic_name, const QoS & qos)
 {
+  if (const char * reason = unsupported_qos(qos)) {
+    throw_unsupported_qos(reason, "could not create publisher");
+  }
   const std::string dds_topic_name =
     qos.avoid_ros_namespace_conventions() ? ros_topic_name : "rt" + ros_topic_name;
   const dds_entity_t topic = topic_for(type_support, dds_topic_name);
@@ -232,6 +264,9 @@ int32_t Participant::create_reader(
   const MessageTypeSupport & type_support, const std::string & ros_topic_name, const QoS & qos,
   bool ignore_local_publications)
 {
+  if (const char * reason = unsupported_qos(qos)) {
+    throw_unsupported_qos(reason, "could not create subscription");
+  }
   const std::string dds_topic_name =
     qos.avoid_ros_namespace_conventions() ? ros_topic_name : "rt" + ros_topic_name;
   const dds_entity_t topic = topic_for(type_support, dds_topic_name);

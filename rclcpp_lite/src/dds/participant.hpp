@@ -22,6 +22,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rclcpp/detail/type_support.hpp"
@@ -66,7 +67,8 @@ private:
   uint32_t domain_id_;
   int32_t participant_ = 0;
   std::mutex topics_mutex_;
-  std::map<std::string, int32_t> topics_;
+  using TopicKey = std::pair<std::string, std::string>;  // DDS topic name, ROS type name
+  std::map<TopicKey, int32_t> topics_;
 };
 
 /// A wait on DDS conditions that another thread can cut short.

@@ -1,0 +1,73 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+// One topic name, two message types in one process: each endpoint keeps to its own type.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "geometry_msgs/msg/twist.hpp"
+#include "rclcpp/rclcpp.hpp"
+#include "sensor_msgs/msg/imu.hpp"
+
+namespace
+{
+
+using namespace std::chrono_literals;
+
+TEST(TopicTypes, SubscriptionNeverReadsAnotherTypesSamples)
+{
+  setenv("ROS_LOCALHOST_ONLY", "1", 1);
+  unsetenv("CYCLONEDDS_URI");
+  const char * argv[] = {"test_topic_types"};
+  rclcpp::InitOptions options;
+  options.set_domain_id(67);
+  auto context = std::make_shared<rclcpp::Context>();
+  context->init(1, argv, options);
+  {
+    auto node = std::make_shared<rclcpp::Node>("mixed", rclcpp::NodeOptions().context(context));
+    int twists = 0;
+    int imus = 0;
+    auto publisher = node->create_publisher<geometry_msgs::msg::Twist>("/x", 10);
+    auto imu_subscription = node->create_subscription<sensor_msgs::msg::Imu>(
+      "/x", 10, [&imus](sensor_msgs::msg::Imu::ConstSharedPtr) {++imus;});
+    auto twist_subscription = node->create_subscription<geometry_msgs::msg::Twist>(
+      "/x", 10, [&twists](geometry_msgs::msg::Twist::ConstSharedPtr) {++twists;});
+
+    rclcpp::ExecutorOptions executor_options;
+    executor_options.context = context;
+    rclcpp::executors::SingleThreadedExecutor executor(executor_options);
+    executor.add_node(node);
+    geometry_msgs::msg::Twist twist;
+    twist.angular.z = 0.5;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (twists < 3 && std::chrono::steady_clock::now() < deadline) {
+      publisher->publish(twist);
+      executor.spin_some();
+      std::this_thread::sleep_for(50ms);
+      executor.spin_some();
+    }
+    EXPECT_GE(twists, 3);
+    EXPECT_EQ(imus, 0);
+    EXPECT_EQ(imu_subscription->get_publisher_count(), 0u);
+    EXPECT_EQ(twist_subscription->get_publisher_count(), 1u);
+  }
+  context->shutdown("test done");
+}
+
+}  // namespace
