@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PYTHON_FLAG := $(shell test -x /usr/bin/python3 && echo -DPython3_EXECUTABLE=/usr/bin/python3)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test test-sanitizers colcon-test demo clean
+.PHONY: all deps configure build test test-sanitizers test-tsan colcon-test demo clean
 
 all: build
 
@@ -25,6 +25,14 @@ test: build
 test-sanitizers:
 	$(MAKE) test BUILD_DIR=$(BUILD_DIR)-sanitizers CMAKE_FLAGS="-DENABLE_SANITIZERS=ON $(CMAKE_FLAGS)"
 
+# The library's own tests built with ThreadSanitizer: the executor is used from several threads.
+test-tsan: deps
+	cmake -S . -B $(BUILD_DIR)-tsan $(PYTHON_FLAG) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DENABLE_THREAD_SANITIZER=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR)-tsan -j $(JOBS)
+	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/rclcpp_lite/test/tsan_suppressions.txt $(TSAN_OPTIONS)" \
+	  ctest --test-dir $(BUILD_DIR)-tsan --output-on-failure -j $(JOBS) -L unit
+
 # The ROS tool chain: colcon builds and tests the package as a ROS workspace would.
 colcon-test: deps
 	colcon --log-base $(BUILD_DIR)-colcon/log build --build-base $(BUILD_DIR)-colcon/build \
@@ -37,4 +45,4 @@ demo: build
 	./tools/demo.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-sanitizers $(BUILD_DIR)-colcon
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-sanitizers $(BUILD_DIR)-tsan $(BUILD_DIR)-colcon

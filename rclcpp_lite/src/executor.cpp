@@ -20,6 +20,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dds/participant.hpp"
@@ -33,8 +34,9 @@ namespace rclcpp
 namespace detail
 {
 
-/// The executor's view of its nodes: the wait set and the entities attached to it. Wait-set
-/// tokens are (index << 2) | kind; 0 is the wait set's own wake-up.
+/// What an executor serves and how it waits for it: the nodes and callback groups added to it,
+/// the wait set, and the entities attached to it. Wait-set tokens are (index << 2) | kind;
+/// 0 is the wait set's own wake-up.
 class WaitLoop
 {
 public:
@@ -45,7 +47,75 @@ public:
     kPublisherEvent = 3,
   };
 
-  /// Safe from the thread that shuts the context down.
+  struct Source
+  {
+    node_interfaces::NodeBaseInterface::SharedPtr node;
+    std::weak_ptr<CallbackGroup> group;
+    bool whole_node;  // else only `group`
+  };
+
+  /// `group` empty: every group of the node that is added with it automatically. Safe from
+  /// any thread, as are the other calls on sources.
+  void add_source(
+    const node_interfaces::NodeBaseInterface::SharedPtr & node,
+    const CallbackGroup::SharedPtr & group)
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sources_.push_back(Source{node, group, group == nullptr});
+    stale_ = true;
+  }
+
+  /// The node the group came with, or nothing when the group is not served here.
+  node_interfaces::NodeBaseInterface::SharedPtr remove_group_source(
+    const CallbackGroup::SharedPtr & group)
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = sources_.begin(); it != sources_.end(); ++it) {
+      if (!it->whole_node && it->group.lock() == group) {
+        auto node = it->node;
+        sources_.erase(it);
+        stale_ = true;
+        return node;
+      }
+    }
+    return nullptr;
+  }
+
+  bool remove_node_source(const node_interfaces::NodeBaseInterface::SharedPtr & node)
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = sources_.begin(); it != sources_.end(); ++it) {
+      if (it->whole_node && it->node == node) {
+        sources_.erase(it);
+        stale_ = true;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool serves_any_of(const node_interfaces::NodeBaseInterface::SharedPtr & node)
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto & source : sources_) {
+      if (source.node == node) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  /// Empties the sources and hands them back, for the executor to let go of them.
+  std::vector<Source> release_sources()
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<Source> released;
+    released.swap(sources_);
+    stale_ = true;
+    return released;
+  }
+
+  /// Safe from any thread.
   void wake()
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -56,17 +126,13 @@ public:
     idle_.notify_all();
   }
 
-  void mark_stale() {stale_ = true;}
-
-  /// Waits for work on `nodes` for at most `timeout` (negative: until there is some) and runs
-  /// it: due timers first, then messages, then QoS events; stops between callbacks once
-  /// `keep_going` says so.
+  /// Waits for work for at most `timeout` (negative: until there is some) and runs it: due
+  /// timers first, then messages in the order the subscriptions were made, then QoS events;
+  /// stops between callbacks once `keep_going` says so.
   template<typename KeepGoing>
-  void wait_and_execute(
-    const std::vector<node_interfaces::NodeBaseInterface::SharedPtr> & nodes,
-    std::chrono::nanoseconds timeout, KeepGoing keep_going)
+  void wait_and_execute(std::chrono::nanoseconds timeout, KeepGoing keep_going)
   {
-    refresh(nodes);
+    refresh();
     // Reused from one wait to the next, so that serving a timer allocates nothing.
     std::vector<std::shared_ptr<TimerBase>> & timers = live_timers_;
     timers.clear();
@@ -82,8 +148,8 @@ public:
       }
     }
     if (!wait_set_) {
-      // No node yet, so nothing to wait on in the middleware: sleep until add_node or a
-      // shutdown wakes us.
+      // No node yet, so nothing to wait on in the middleware: sleep until a node is added or
+      // a shutdown wakes us.
       std::unique_lock<std::mutex> lock(mutex_);
       if (timeout.count() != 0) {
         idle_.wait(lock, [this]() {return wake_pending_;});
@@ -92,6 +158,12 @@ public:
       return;
     }
     const std::vector<intptr_t> & triggered = wait_set_->wait(timeout);
+    ready_.assign(triggered.begin(), triggered.end());
+    // The middleware reports in an order of its own; tokens sort by kind, then by index.
+    std::sort(
+      ready_.begin(), ready_.end(), [](intptr_t left, intptr_t right) {
+        return (left & 3) != (right & 3) ? (left & 3) < (right & 3) : (left >> 2) < (right >> 2);
+      });
     for (const auto & timer : timers) {
       if (!keep_going()) {
         return;
@@ -101,7 +173,7 @@ public:
       }
     }
     timers.clear();
-    for (const intptr_t token : triggered) {
+    for (const intptr_t token : ready_) {
       if (!keep_going()) {
         return;
       }
@@ -110,21 +182,22 @@ public:
   }
 
 private:
-  void refresh(const std::vector<node_interfaces::NodeBaseInterface::SharedPtr> & nodes)
+  void refresh()
   {
     uint64_t generation_sum = 0;
-    for (const auto & node : nodes) {
-      generation_sum += node->get_entities_generation() + 1;
+    for (const auto & source : serving_) {
+      generation_sum += source.node->get_entities_generation() + 1;
     }
     if (!stale_ && generation_sum == generation_sum_ && wait_set_) {
       return;
     }
     std::lock_guard<std::mutex> lock(mutex_);
+    serving_ = sources_;
     if (!wait_set_) {
-      if (nodes.empty()) {
+      if (serving_.empty()) {
         return;
       }
-      participant_ = nodes.front()->get_participant();
+      participant_ = serving_.front().node->get_participant();
       wait_set_ = std::make_unique<WaitSet>(*participant_);
       if (wake_pending_) {
         wait_set_->wake();
@@ -134,8 +207,20 @@ private:
     timers_.clear();
     subscriptions_.clear();
     publishers_.clear();
-    for (const auto & node : nodes) {
-      auto entities = node->collect_entities();
+    generation_sum = 0;
+    for (const auto & source : serving_) {
+      generation_sum += source.node->get_entities_generation() + 1;
+      const auto group = source.group.lock();
+      if (!source.whole_node && !group) {
+        continue;
+      }
+      auto entities = source.node->collect_entities(
+        [&source, &group](const CallbackGroup & entity_group) {
+          if (source.whole_node) {
+            return entity_group.automatically_add_to_executor_with_node();
+          }
+          return &entity_group == group.get();
+        });
       for (const auto & timer : entities.timers) {
         timers_.push_back(timer);
       }
@@ -190,17 +275,23 @@ private:
     stale_ = true;
   }
 
-  std::mutex mutex_;  // wait_set_ creation against wake()
+  // Guards sources_, the wake-up state and wait_set_'s creation; everything below it belongs
+  // to the spinning thread.
+  std::mutex mutex_;
+  std::vector<Source> sources_;
   std::condition_variable idle_;
   bool wake_pending_ = false;
+  std::atomic_bool stale_{true};
+
+  std::vector<Source> serving_;
   std::shared_ptr<Participant> participant_;
   std::unique_ptr<WaitSet> wait_set_;
-  std::atomic_bool stale_{true};  // add_node may come from another thread
   uint64_t generation_sum_ = 0;
   std::vector<std::weak_ptr<TimerBase>> timers_;
   std::vector<std::shared_ptr<TimerBase>> live_timers_;
   std::vector<std::weak_ptr<SubscriptionBase>> subscriptions_;
   std::vector<std::weak_ptr<PublisherBase>> publishers_;
+  std::vector<intptr_t> ready_;
 };
 
 }  // namespace detail
@@ -224,10 +315,25 @@ SingleThreadedExecutor::SingleThreadedExecutor(const ExecutorOptions & options)
 SingleThreadedExecutor::~SingleThreadedExecutor()
 {
   context_->remove_on_shutdown_callback(shutdown_callback_handle_);
-  for (const auto & node : nodes_) {
-    node->set_on_entities_changed(nullptr);
-    node->get_associated_with_executor_atomic().store(false);
+  for (const auto & source : wait_loop_->release_sources()) {
+    source.node->set_on_entities_changed(nullptr);
+    if (source.whole_node) {
+      source.node->get_associated_with_executor_atomic().store(false);
+    } else if (auto group = source.group.lock()) {
+      group->get_associated_with_executor_atomic().store(false);
+    }
   }
+}
+
+void SingleThreadedExecutor::watch(const node_interfaces::NodeBaseInterface::SharedPtr & node)
+{
+  std::weak_ptr<detail::WaitLoop> weak_wait_loop = wait_loop_;
+  node->set_on_entities_changed(
+    [weak_wait_loop]() {
+      if (auto wait_loop = weak_wait_loop.lock()) {
+        wait_loop->wake();
+      }
+    });
 }
 
 void SingleThreadedExecutor::add_node(
@@ -238,15 +344,8 @@ void SingleThreadedExecutor::add_node(
             std::string("Node '") + node_ptr->get_fully_qualified_name() +
             "' has already been added to an executor.");
   }
-  nodes_.push_back(node_ptr);
-  std::weak_ptr<detail::WaitLoop> weak_wait_loop = wait_loop_;
-  node_ptr->set_on_entities_changed(
-    [weak_wait_loop]() {
-      if (auto wait_loop = weak_wait_loop.lock()) {
-        wait_loop->wake();
-      }
-    });
-  wait_loop_->mark_stale();
+  wait_loop_->add_source(node_ptr, nullptr);
+  watch(node_ptr);
   if (notify) {
     wait_loop_->wake();
   }
@@ -260,14 +359,13 @@ void SingleThreadedExecutor::add_node(std::shared_ptr<rclcpp::Node> node_ptr, bo
 void SingleThreadedExecutor::remove_node(
   node_interfaces::NodeBaseInterface::SharedPtr node_ptr, bool notify)
 {
-  auto found = std::find(nodes_.begin(), nodes_.end(), node_ptr);
-  if (found == nodes_.end()) {
+  if (!wait_loop_->remove_node_source(node_ptr)) {
     throw std::runtime_error("Node needs to be associated with this executor.");
   }
-  node_ptr->set_on_entities_changed(nullptr);
+  if (!wait_loop_->serves_any_of(node_ptr)) {
+    node_ptr->set_on_entities_changed(nullptr);
+  }
   node_ptr->get_associated_with_executor_atomic().store(false);
-  nodes_.erase(found);
-  wait_loop_->mark_stale();
   if (notify) {
     wait_loop_->wake();
   }
@@ -276,6 +374,35 @@ void SingleThreadedExecutor::remove_node(
 void SingleThreadedExecutor::remove_node(std::shared_ptr<rclcpp::Node> node_ptr, bool notify)
 {
   remove_node(node_ptr->get_node_base_interface(), notify);
+}
+
+void SingleThreadedExecutor::add_callback_group(
+  CallbackGroup::SharedPtr group_ptr, node_interfaces::NodeBaseInterface::SharedPtr node_ptr,
+  bool notify)
+{
+  if (group_ptr->get_associated_with_executor_atomic().exchange(true)) {
+    throw std::runtime_error("Callback group has already been added to an executor.");
+  }
+  wait_loop_->add_source(node_ptr, group_ptr);
+  watch(node_ptr);
+  if (notify) {
+    wait_loop_->wake();
+  }
+}
+
+void SingleThreadedExecutor::remove_callback_group(CallbackGroup::SharedPtr group_ptr, bool notify)
+{
+  auto node = wait_loop_->remove_group_source(group_ptr);
+  if (!node) {
+    throw std::runtime_error("Callback group needs to be associated with this executor.");
+  }
+  group_ptr->get_associated_with_executor_atomic().store(false);
+  if (!wait_loop_->serves_any_of(node)) {
+    node->set_on_entities_changed(nullptr);
+  }
+  if (notify) {
+    wait_loop_->wake();
+  }
 }
 
 void SingleThreadedExecutor::spin()
@@ -291,7 +418,7 @@ void SingleThreadedExecutor::spin()
 
   auto keep_going = [this]() {return context_->is_valid() && spinning_.load();};
   while (keep_going()) {
-    wait_loop_->wait_and_execute(nodes_, std::chrono::nanoseconds(-1), keep_going);
+    wait_loop_->wait_and_execute(std::chrono::nanoseconds(-1), keep_going);
   }
 }
 
@@ -303,7 +430,7 @@ void SingleThreadedExecutor::spin_some(std::chrono::nanoseconds max_duration)
   }
   auto keep_going = [this]() {return context_->is_valid() && spinning_.load();};
   if (keep_going()) {
-    wait_loop_->wait_and_execute(nodes_, std::chrono::nanoseconds(0), keep_going);
+    wait_loop_->wait_and_execute(std::chrono::nanoseconds(0), keep_going);
   }
   spinning_.store(false);
 }

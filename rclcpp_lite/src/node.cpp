@@ -12,8 +12,10 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,29 +50,49 @@ std::vector<detail::RemapRule> parse_node_rules(const std::vector<std::string> &
   return parsed.remap_rules;
 }
 
-template<typename T>
-void remember(std::vector<std::weak_ptr<T>> & entities, const std::shared_ptr<T> & entity)
+template<typename Entry>
+void forget_expired(std::vector<Entry> & entries)
 {
-  // Forget what has gone, so a node that makes entities over and over does not grow.
-  for (auto it = entities.begin(); it != entities.end(); ) {
-    it = it->expired() ? entities.erase(it) : it + 1;
+  // So that a node that makes entities over and over does not grow.
+  for (auto it = entries.begin(); it != entries.end(); ) {
+    it = it->entity.expired() ? entries.erase(it) : it + 1;
   }
-  entities.push_back(entity);
 }
 
-template<typename T>
-std::vector<std::shared_ptr<T>> alive(const std::vector<std::weak_ptr<T>> & entities)
+template<typename Entry, typename Wanted>
+auto alive(const std::vector<Entry> & entries, const Wanted & wanted)
 {
-  std::vector<std::shared_ptr<T>> result;
-  for (const auto & weak_entity : entities) {
-    if (auto entity = weak_entity.lock()) {
-      result.push_back(entity);
+  std::vector<decltype(entries.front().entity.lock())> result;
+  for (const auto & entry : entries) {
+    auto entity = entry.entity.lock();
+    auto group = entry.group.lock();
+    if (entity && group && wanted(*group)) {
+      result.push_back(std::move(entity));
     }
   }
   return result;
 }
 
 }  // namespace
+
+struct NodeBaseInterface::ExecutorLink
+{
+  std::mutex mutex;
+  std::function<void()> wake;
+
+  void notify()
+  {
+    std::function<void()> to_call;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      to_call = wake;
+    }
+    // Outside the lock: the executor may look at the node's entities right away.
+    if (to_call) {
+      to_call();
+    }
+  }
+};
 
 NodeBaseInterface::NodeBaseInterface(
   const std::string & node_name, const std::string & namespace_arg, const NodeOptions & options)
@@ -96,6 +118,8 @@ NodeBaseInterface::NodeBaseInterface(
   fully_qualified_name_ = namespace_ == "/" ? "/" + name_ : namespace_ + "/" + name_;
   logger_name_ = detail::node_logger_name(name_, namespace_);
   default_callback_group_ = std::make_shared<CallbackGroup>(CallbackGroupType::MutuallyExclusive);
+  callback_groups_.push_back(default_callback_group_);
+  executor_link_ = std::make_shared<ExecutorLink>();
   participant_ = context_->get_participant();
 }
 
@@ -104,7 +128,28 @@ NodeBaseInterface::~NodeBaseInterface() = default;
 CallbackGroup::SharedPtr NodeBaseInterface::create_callback_group(
   CallbackGroupType group_type, bool automatically_add_to_executor_with_node)
 {
-  return std::make_shared<CallbackGroup>(group_type, automatically_add_to_executor_with_node);
+  auto group = std::make_shared<CallbackGroup>(group_type, automatically_add_to_executor_with_node);
+  {
+    std::lock_guard<std::mutex> lock(entities_mutex_);
+    for (auto it = callback_groups_.begin(); it != callback_groups_.end(); ) {
+      it = it->expired() ? callback_groups_.erase(it) : it + 1;
+    }
+    callback_groups_.push_back(group);
+    ++entities_generation_;
+  }
+  notify_executor();
+  return group;
+}
+
+bool NodeBaseInterface::callback_group_in_node(const CallbackGroup::SharedPtr & group)
+{
+  std::lock_guard<std::mutex> lock(entities_mutex_);
+  for (const auto & weak_group : callback_groups_) {
+    if (weak_group.lock() == group) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string NodeBaseInterface::resolve_topic_name(
@@ -115,46 +160,65 @@ std::string NodeBaseInterface::resolve_topic_name(
 
 template<typename T>
 void NodeBaseInterface::add_entity(
-  std::vector<std::weak_ptr<T>> & entities, const std::shared_ptr<T> & entity)
+  std::vector<Entry<T>> & entries, const std::shared_ptr<T> & entity,
+  const CallbackGroup::SharedPtr & group, const char * kind)
 {
-  std::function<void()> notify;
+  const CallbackGroup::SharedPtr & chosen = group ? group : default_callback_group_;
+  if (group && !callback_group_in_node(group)) {
+    throw std::runtime_error(std::string("Cannot create ") + kind + ", group not in node.");
+  }
   {
     std::lock_guard<std::mutex> lock(entities_mutex_);
-    remember(entities, entity);
+    forget_expired(entries);
+    entries.push_back(Entry<T>{entity, chosen});
     ++entities_generation_;
-    notify = on_entities_changed_;
   }
-  // Outside the lock: the executor may collect the entities right away.
-  if (notify) {
-    notify();
-  }
+  notify_executor();
 }
 
-void NodeBaseInterface::add_publisher(const std::shared_ptr<PublisherBase> & publisher)
+void NodeBaseInterface::add_publisher(
+  const std::shared_ptr<PublisherBase> & publisher, const CallbackGroup::SharedPtr & group)
 {
-  add_entity(publishers_, publisher);
+  add_entity(publishers_, publisher, group, "publisher");
 }
 
-void NodeBaseInterface::add_subscription(const std::shared_ptr<SubscriptionBase> & subscription)
+void NodeBaseInterface::add_subscription(
+  const std::shared_ptr<SubscriptionBase> & subscription, const CallbackGroup::SharedPtr & group)
 {
-  add_entity(subscriptions_, subscription);
+  add_entity(subscriptions_, subscription, group, "subscription");
 }
 
-void NodeBaseInterface::add_timer(const std::shared_ptr<TimerBase> & timer)
+void NodeBaseInterface::add_timer(
+  const std::shared_ptr<TimerBase> & timer, const CallbackGroup::SharedPtr & group)
 {
-  add_entity(timers_, timer);
+  add_entity(timers_, timer, group, "timer");
+  // A reset moves the timer's due time, which the executor must hear of while it waits.
+  std::weak_ptr<ExecutorLink> link = executor_link_;
+  timer->set_on_reset_callback(
+    [link]() {
+      if (auto executor_link = link.lock()) {
+        executor_link->notify();
+      }
+    });
 }
 
 void NodeBaseInterface::set_on_entities_changed(std::function<void()> on_entities_changed)
 {
-  std::lock_guard<std::mutex> lock(entities_mutex_);
-  on_entities_changed_ = std::move(on_entities_changed);
+  std::lock_guard<std::mutex> lock(executor_link_->mutex);
+  executor_link_->wake = std::move(on_entities_changed);
 }
 
-NodeBaseInterface::Entities NodeBaseInterface::collect_entities()
+void NodeBaseInterface::notify_executor()
+{
+  executor_link_->notify();
+}
+
+NodeBaseInterface::Entities NodeBaseInterface::collect_entities(
+  const std::function<bool(const CallbackGroup &)> & wanted)
 {
   std::lock_guard<std::mutex> lock(entities_mutex_);
-  return Entities{alive(publishers_), alive(subscriptions_), alive(timers_)};
+  return Entities{alive(publishers_, wanted), alive(subscriptions_, wanted),
+    alive(timers_, wanted)};
 }
 
 }  // namespace node_interfaces

@@ -13,6 +13,7 @@
 // limitations under the License.
 
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <utility>
@@ -73,9 +74,22 @@ bool TimerBase::is_canceled() const
 
 void TimerBase::reset()
 {
+  std::function<void()> on_reset;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    canceled_ = false;
+    next_call_ = steady_now() + period_;
+    on_reset = on_reset_;
+  }
+  if (on_reset) {
+    on_reset();
+  }
+}
+
+void TimerBase::set_on_reset_callback(std::function<void()> callback)
+{
   std::lock_guard<std::mutex> lock(mutex_);
-  canceled_ = false;
-  next_call_ = steady_now() + period_;
+  on_reset_ = std::move(callback);
 }
 
 std::chrono::nanoseconds TimerBase::time_until_trigger() const

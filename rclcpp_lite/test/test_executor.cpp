@@ -21,9 +21,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "geometry_msgs/msg/twist.hpp"
 #include "rclcpp/rclcpp.hpp"
 
 namespace
@@ -62,6 +64,20 @@ protected:
       [this, delay]() {
         std::this_thread::sleep_for(delay);
         context_->shutdown("stop");
+      });
+  }
+
+  /// A guard for tests that stop themselves: shuts the context down if it is still up after
+  /// `limit`, and ends as soon as it is down.
+  void give_up_after(std::chrono::milliseconds limit)
+  {
+    stopper_ = std::thread(
+      [this, limit]() {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (rclcpp::ok(context_) && std::chrono::steady_clock::now() < deadline) {
+          std::this_thread::sleep_for(10ms);
+        }
+        context_->shutdown("gave up");
       });
   }
 
@@ -149,6 +165,147 @@ TEST_F(Spin, SpinningANodeTwiceAtOnceIsRefused)
     }());
   executor.add_node(node);
   EXPECT_THROW(rclcpp::spin(node), std::runtime_error);
+}
+
+TEST_F(Spin, TimerResetFromAnotherThreadWakesTheWaitingSpin)
+{
+  // A canceled timer leaves spin nothing to wait for, so only the reset can end the wait.
+  auto node = make_node("reset");
+  std::atomic<std::chrono::steady_clock::time_point::rep> fired_at{0};
+  auto timer = node->create_wall_timer(
+    200ms, [&]() {
+      fired_at = std::chrono::steady_clock::now().time_since_epoch().count();
+      context_->shutdown("fired");
+    });
+  timer->cancel();
+  std::chrono::steady_clock::time_point reset_at;
+  std::thread resetter(
+    [&]() {
+      std::this_thread::sleep_for(100ms);
+      reset_at = std::chrono::steady_clock::now();
+      timer->reset();
+    });
+  give_up_after(5s);
+  rclcpp::spin(node);
+  resetter.join();
+  join_stopper();
+  ASSERT_NE(fired_at.load(), 0) << "the reset timer never fired";
+  const auto fired = std::chrono::steady_clock::time_point(
+    std::chrono::steady_clock::duration(fired_at.load()));
+  // One period after the reset, not after the timer was made.
+  EXPECT_GE(fired - reset_at, 195ms);
+}
+
+TEST_F(Spin, GroupNotAddedWithItsNodeIsLeftToItsOwnExecutor)
+{
+  auto node = make_node("grouped");
+  auto group = node->create_callback_group(rclcpp::CallbackGroupType::MutuallyExclusive, false);
+  std::atomic_int group_ticks{0};
+  std::atomic_int group_messages{0};
+  auto group_timer = node->create_wall_timer(10ms, [&]() {++group_ticks;}, group);
+  rclcpp::SubscriptionOptions options;
+  options.callback_group = group;
+  auto subscription = node->create_subscription<geometry_msgs::msg::Twist>(
+    "/grouped", 10, [&](geometry_msgs::msg::Twist::ConstSharedPtr) {++group_messages;}, options);
+  auto publisher = node->create_publisher<geometry_msgs::msg::Twist>("/grouped", 10);
+  int ticks = 0;
+  auto timer = node->create_wall_timer(
+    20ms, [&]() {
+      publisher->publish(geometry_msgs::msg::Twist());
+      if (++ticks == 15) {
+        context_->shutdown("enough");
+      }
+    });
+
+  rclcpp::spin(node);
+  EXPECT_EQ(ticks, 15);
+  EXPECT_EQ(group_ticks.load(), 0);
+  EXPECT_EQ(group_messages.load(), 0);
+}
+
+TEST_F(Spin, GroupAddedOnItsOwnIsServed)
+{
+  auto node = make_node("own_group");
+  auto group = node->create_callback_group(rclcpp::CallbackGroupType::Reentrant, false);
+  std::atomic_int group_messages{0};
+  rclcpp::SubscriptionOptions subscription_options;
+  subscription_options.callback_group = group;
+  auto subscription = node->create_subscription<geometry_msgs::msg::Twist>(
+    "/own_group", 10,
+    [&](geometry_msgs::msg::Twist::ConstSharedPtr) {
+      if (++group_messages == 3) {
+        context_->shutdown("enough");
+      }
+    },
+    subscription_options);
+  auto publisher = node->create_publisher<geometry_msgs::msg::Twist>("/own_group", 10);
+  auto group_timer = node->create_wall_timer(
+    20ms, [&]() {publisher->publish(geometry_msgs::msg::Twist());}, group);
+  auto other_group = make_node("other")->create_callback_group(
+    rclcpp::CallbackGroupType::MutuallyExclusive);
+  EXPECT_THROW(node->create_wall_timer(1s, []() {}, other_group), std::runtime_error);
+
+  rclcpp::ExecutorOptions executor_options;
+  executor_options.context = context_;
+  rclcpp::executors::SingleThreadedExecutor executor(executor_options);
+  executor.add_callback_group(group, node->get_node_base_interface());
+  EXPECT_THROW(
+    executor.add_callback_group(group, node->get_node_base_interface()), std::runtime_error);
+  give_up_after(10s);
+  executor.spin();
+  join_stopper();
+  EXPECT_EQ(group_messages.load(), 3);
+}
+
+TEST_F(Spin, NodesComeAndGoWhileAnotherThreadSpins)
+{
+  rclcpp::ExecutorOptions executor_options;
+  executor_options.context = context_;
+  rclcpp::executors::SingleThreadedExecutor executor(executor_options);
+  std::thread spinner([&]() {executor.spin();});
+  int served = 0;
+  for (int round = 0; round < 30; ++round) {
+    auto node = make_node("visitor");
+    std::atomic_bool ran{false};
+    auto timer = node->create_wall_timer(1ms, [&ran]() {ran = true;});
+    executor.add_node(node);
+    for (int i = 0; i < 500 && !ran; ++i) {
+      std::this_thread::sleep_for(10ms);
+    }
+    served += ran ? 1 : 0;
+    executor.remove_node(node);
+  }
+  executor.cancel();
+  spinner.join();
+  EXPECT_EQ(served, 30);
+}
+
+TEST_F(Spin, OneWakeRunsMessagesInSubscriptionOrder)
+{
+  auto node = make_node("ordered");
+  std::vector<char> order;
+  auto first = node->create_subscription<geometry_msgs::msg::Twist>(
+    "/first", 10, [&](geometry_msgs::msg::Twist::ConstSharedPtr) {order.push_back('1');});
+  auto second = node->create_subscription<geometry_msgs::msg::Twist>(
+    "/second", 10, [&](geometry_msgs::msg::Twist::ConstSharedPtr) {order.push_back('2');});
+  auto third = node->create_subscription<geometry_msgs::msg::Twist>(
+    "/third", 10, [&](geometry_msgs::msg::Twist::ConstSharedPtr) {order.push_back('3');});
+  auto to_first = node->create_publisher<geometry_msgs::msg::Twist>("/first", 10);
+  auto to_second = node->create_publisher<geometry_msgs::msg::Twist>("/second", 10);
+  auto to_third = node->create_publisher<geometry_msgs::msg::Twist>("/third", 10);
+
+  rclcpp::ExecutorOptions executor_options;
+  executor_options.context = context_;
+  rclcpp::executors::SingleThreadedExecutor executor(executor_options);
+  executor.add_node(node);
+  executor.spin_some();
+  // Written last to first, so that all three wait when the executor next looks.
+  to_third->publish(geometry_msgs::msg::Twist());
+  to_second->publish(geometry_msgs::msg::Twist());
+  to_first->publish(geometry_msgs::msg::Twist());
+  std::this_thread::sleep_for(200ms);
+  executor.spin_some();
+  EXPECT_EQ(std::string(order.begin(), order.end()), "123");
 }
 
 }  // namespace

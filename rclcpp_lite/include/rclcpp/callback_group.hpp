@@ -15,6 +15,8 @@
 #ifndef RCLCPP__CALLBACK_GROUP_HPP_
 #define RCLCPP__CALLBACK_GROUP_HPP_
 
+#include <atomic>
+
 #include "rclcpp/macros.hpp"
 
 namespace rclcpp
@@ -26,8 +28,9 @@ enum class CallbackGroupType
   Reentrant
 };
 
-/// Groups a node's callbacks for executors. Everything here runs on one thread, so a group
-/// only records what it was made as.
+/// Groups a node's callbacks for executors. An executor serves the groups it is given: those
+/// added automatically with their node, or the group itself. Everything runs on the spinning
+/// thread, so mutually exclusive and reentrant groups behave alike.
 class CallbackGroup
 {
 public:
@@ -45,9 +48,13 @@ public:
     return automatically_add_to_executor_with_node_;
   }
 
+  /// Set while an executor serves this group on its own: one executor at a time.
+  std::atomic_bool & get_associated_with_executor_atomic() {return associated_with_executor_;}
+
 private:
   CallbackGroupType type_;
   bool automatically_add_to_executor_with_node_;
+  std::atomic_bool associated_with_executor_{false};
 };
 
 }  // namespace rclcpp

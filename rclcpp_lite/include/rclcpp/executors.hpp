@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "rclcpp/callback_group.hpp"
 #include "rclcpp/context.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/node.hpp"
@@ -45,8 +46,14 @@ struct ExecutorOptions
 namespace executors
 {
 
-/// Runs the callbacks of its nodes one at a time on the thread that spins it: due timers
-/// first, then waiting messages. Blocks in the middleware's wait while nothing is due.
+/// Runs the callbacks of its nodes one at a time on the thread that spins it. Within one wake:
+/// due timers first, then waiting messages in the order the subscriptions were made, then QoS
+/// events. Blocks in the middleware's wait while nothing is due.
+///
+/// Thread safety: add_node, remove_node, add_callback_group, remove_callback_group and
+/// cancel may be called from any thread, also while another thread spins; the executor takes
+/// the change in at its next wake, which they cause. spin and spin_some run on one thread at a
+/// time. Entities added to a served node from any thread are taken in the same way.
 class SingleThreadedExecutor
 {
 public:
@@ -56,11 +63,19 @@ public:
   virtual ~SingleThreadedExecutor();
   RCLCPP_DISABLE_COPY(SingleThreadedExecutor)
 
-  /// Throws std::runtime_error when the node already has an executor.
+  /// Serves the node's callback groups that are added automatically with it. Throws
+  /// std::runtime_error when the node already has an executor.
   void add_node(node_interfaces::NodeBaseInterface::SharedPtr node_ptr, bool notify = true);
   void add_node(std::shared_ptr<rclcpp::Node> node_ptr, bool notify = true);
   void remove_node(node_interfaces::NodeBaseInterface::SharedPtr node_ptr, bool notify = true);
   void remove_node(std::shared_ptr<rclcpp::Node> node_ptr, bool notify = true);
+
+  /// Serves one group of a node, whether or not it is added automatically. Throws
+  /// std::runtime_error when the group already has an executor.
+  void add_callback_group(
+    CallbackGroup::SharedPtr group_ptr, node_interfaces::NodeBaseInterface::SharedPtr node_ptr,
+    bool notify = true);
+  void remove_callback_group(CallbackGroup::SharedPtr group_ptr, bool notify = true);
 
   /// Until the context is shut down or cancel() is called. Throws std::runtime_error when
   /// already spinning.
@@ -70,9 +85,12 @@ public:
   void cancel();
 
 private:
+  /// Has the node wake this executor when its entities or timers change.
+  void watch(const node_interfaces::NodeBaseInterface::SharedPtr & node);
+
   Context::SharedPtr context_;
-  std::vector<node_interfaces::NodeBaseInterface::SharedPtr> nodes_;
-  // Shared with the context's shutdown callback, which may run on another thread.
+  // Shared with the context's shutdown callback and the nodes, which may call it from other
+  // threads; it also holds what is served, behind its own lock.
   std::shared_ptr<detail::WaitLoop> wait_loop_;
   rclcpp::Context::OnShutdownCallbackHandle shutdown_callback_handle_;
   std::atomic_bool spinning_{false};

@@ -74,7 +74,7 @@ public:
     PublisherOptionsWithAllocator<AllocatorT>())
   {
     auto publisher = std::make_shared<PublisherT>(node_base_.get(), topic_name, qos, options);
-    node_base_->add_publisher(publisher);
+    node_base_->add_publisher(publisher, options.callback_group);
     return publisher;
   }
 
@@ -93,7 +93,7 @@ public:
     any_callback.set(std::forward<CallbackT>(callback));
     auto subscription = std::make_shared<SubscriptionT>(
       node_base_.get(), topic_name, qos, std::move(any_callback), options, msg_mem_strat);
-    node_base_->add_subscription(subscription);
+    node_base_->add_subscription(subscription, options.callback_group);
     return subscription;
   }
 
@@ -102,10 +102,9 @@ public:
     std::chrono::duration<DurationRepT, DurationT> period, CallbackT callback,
     rclcpp::CallbackGroup::SharedPtr group = nullptr)
   {
-    (void)group;  // every group of a node is served by the one executor thread
     auto timer = rclcpp::WallTimer<CallbackT>::make_shared(
       safe_period(period), std::move(callback), node_base_->get_context());
-    node_base_->add_timer(timer);
+    node_base_->add_timer(timer, group);
     return timer;
   }
 

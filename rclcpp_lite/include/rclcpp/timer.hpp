@@ -64,6 +64,8 @@ public:
   /// For executors: moves the schedule on to the next due time before the callback runs;
   /// false when the timer was canceled.
   bool call();
+  /// For executors: called after each reset(), on the thread that reset the timer.
+  void set_on_reset_callback(std::function<void()> callback);
   virtual void execute_callback() = 0;
 
 private:
@@ -72,6 +74,7 @@ private:
   std::chrono::nanoseconds period_;
   std::chrono::nanoseconds next_call_;
   bool canceled_ = false;
+  std::function<void()> on_reset_;
 };
 
 using VoidCallbackType = std::function<void ()>;

@@ -67,6 +67,8 @@ public:
   CallbackGroup::SharedPtr create_callback_group(
     CallbackGroupType group_type, bool automatically_add_to_executor_with_node = true);
   CallbackGroup::SharedPtr get_default_callback_group() {return default_callback_group_;}
+  /// Whether `group` was made by this node (its default group included).
+  bool callback_group_in_node(const CallbackGroup::SharedPtr & group);
 
   /// Set while an executor serves this node: a node has one executor at a time.
   std::atomic_bool & get_associated_with_executor_atomic() {return associated_with_executor_;}
@@ -75,9 +77,14 @@ public:
   /// node's own rules first, then the command line's) and validated.
   std::string resolve_topic_name(const std::string & topic_name, bool is_service = false) const;
 
-  void add_publisher(const std::shared_ptr<PublisherBase> & publisher);
-  void add_subscription(const std::shared_ptr<SubscriptionBase> & subscription);
-  void add_timer(const std::shared_ptr<TimerBase> & timer);
+  /// Each entity runs its callbacks in `group`, the node's default group when empty. Throw
+  /// std::runtime_error when the group is not this node's.
+  void add_publisher(
+    const std::shared_ptr<PublisherBase> & publisher, const CallbackGroup::SharedPtr & group);
+  void add_subscription(
+    const std::shared_ptr<SubscriptionBase> & subscription,
+    const CallbackGroup::SharedPtr & group);
+  void add_timer(const std::shared_ptr<TimerBase> & timer, const CallbackGroup::SharedPtr & group);
 
   struct Entities
   {
@@ -86,18 +93,29 @@ public:
     std::vector<std::shared_ptr<TimerBase>> timers;
   };
 
-  /// The entities still alive, in creation order.
-  Entities collect_entities();
-  /// Changes whenever an entity is added, so executors know when to look again.
+  /// The entities still alive whose group is still alive and `wanted`, in creation order.
+  Entities collect_entities(const std::function<bool(const CallbackGroup &)> & wanted);
+  /// Changes whenever an entity or a group is added, so executors know when to look again.
   uint64_t get_entities_generation() const {return entities_generation_.load();}
 
-  /// Called after each entity is added, so that a waiting executor takes it in at once;
-  /// an empty function stops the calls.
+  /// Wakes the executor that serves this node, from any thread: after each entity or group is
+  /// added, and when a timer of the node is reset. An empty function stops the calls.
   void set_on_entities_changed(std::function<void()> on_entities_changed);
 
 private:
+  struct ExecutorLink;
   template<typename T>
-  void add_entity(std::vector<std::weak_ptr<T>> & entities, const std::shared_ptr<T> & entity);
+  struct Entry
+  {
+    std::weak_ptr<T> entity;
+    std::weak_ptr<CallbackGroup> group;
+  };
+
+  template<typename T>
+  void add_entity(
+    std::vector<Entry<T>> & entries, const std::shared_ptr<T> & entity,
+    const CallbackGroup::SharedPtr & group, const char * kind);
+  void notify_executor();
 
   Context::SharedPtr context_;
   // This node's own remap rules, then the command line's: the first match wins.
@@ -109,13 +127,15 @@ private:
   std::shared_ptr<detail::Participant> participant_;
   CallbackGroup::SharedPtr default_callback_group_;
   std::atomic_bool associated_with_executor_{false};
+  // Shared with the node's timers, which may be reset after the node is gone.
+  std::shared_ptr<ExecutorLink> executor_link_;
 
   std::mutex entities_mutex_;
-  std::vector<std::weak_ptr<PublisherBase>> publishers_;
-  std::vector<std::weak_ptr<SubscriptionBase>> subscriptions_;
-  std::vector<std::weak_ptr<TimerBase>> timers_;
+  std::vector<std::weak_ptr<CallbackGroup>> callback_groups_;
+  std::vector<Entry<PublisherBase>> publishers_;
+  std::vector<Entry<SubscriptionBase>> subscriptions_;
+  std::vector<Entry<TimerBase>> timers_;
   std::atomic<uint64_t> entities_generation_{0};
-  std::function<void()> on_entities_changed_;
 };
 
 }  // namespace node_interfaces
