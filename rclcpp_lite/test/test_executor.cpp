@@ -266,13 +266,15 @@ TEST_F(Spin, NodesComeAndGoWhileAnotherThreadSpins)
   int served = 0;
   for (int round = 0; round < 30; ++round) {
     auto node = make_node("visitor");
-    std::atomic_bool ran{false};
-    auto timer = node->create_wall_timer(1ms, [&ran]() {ran = true;});
+    // Shared, not on this stack: a wake already under way may run the timer once more after
+    // remove_node has returned, as in rclcpp.
+    auto ran = std::make_shared<std::atomic_bool>(false);
+    auto timer = node->create_wall_timer(1ms, [ran]() {*ran = true;});
     executor.add_node(node);
-    for (int i = 0; i < 500 && !ran; ++i) {
+    for (int i = 0; i < 500 && !*ran; ++i) {
       std::this_thread::sleep_for(10ms);
     }
-    served += ran ? 1 : 0;
+    served += *ran ? 1 : 0;
     executor.remove_node(node);
   }
   executor.cancel();
