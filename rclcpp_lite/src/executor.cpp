@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "dds/participant.hpp"
+#include "dds/wait_set.hpp"
 #include "rclcpp/executors.hpp"
 #include "rclcpp/publisher.hpp"
 #include "rclcpp/subscription.hpp"
@@ -227,18 +228,18 @@ private:
       for (const auto & subscription : entities.subscriptions) {
         const intptr_t index = static_cast<intptr_t>(subscriptions_.size());
         subscriptions_.push_back(subscription);
-        wait_set_->attach(subscription->get_dds_read_condition(), (index << 2) | kMessage);
+        wait_set_->attach_message(subscription->get_reader(), (index << 2) | kMessage);
         if (subscription->has_incompatible_qos_handler()) {
-          wait_set_->attach_incompatible_qos_status(
-            subscription->get_dds_reader(), false, (index << 2) | kSubscriptionEvent);
+          wait_set_->attach_incompatible_qos(
+            subscription->get_reader(), (index << 2) | kSubscriptionEvent);
         }
       }
       for (const auto & publisher : entities.publishers) {
         const intptr_t index = static_cast<intptr_t>(publishers_.size());
         publishers_.push_back(publisher);
         if (publisher->has_incompatible_qos_handler()) {
-          wait_set_->attach_incompatible_qos_status(
-            publisher->get_dds_writer(), true, (index << 2) | kPublisherEvent);
+          wait_set_->attach_incompatible_qos(
+            publisher->get_writer(), (index << 2) | kPublisherEvent);
         }
       }
     }

@@ -27,14 +27,16 @@
 #include <vector>
 
 #include "dds/participant.hpp"
+#include "dds/reader.hpp"
+#include "dds/writer.hpp"
 #include "geometry_msgs/msg/twist.hpp"
+#include "rclcpp/detail/type_support.hpp"
 #include "rclcpp/qos.hpp"
 #include "sensor_msgs/msg/imu.hpp"
 
 namespace
 {
 
-using rclcpp::detail::MessageTypeSupport;
 using rclcpp::detail::get_message_type_support;
 
 // Payloads as rclcpp 16.0.11 with rmw_cyclonedds_cpp 1.3.4 serialises them.
@@ -110,13 +112,14 @@ sensor_msgs::msg::Imu sample_imu(const std::string & frame_id, int32_t sec)
 }
 
 /// A writer and a reader of one type in one loopback participant: what our code writes comes
-/// back as raw serialised bytes, and raw bytes written go through our take.
+/// back as raw serialised bytes, and raw bytes written go through our take. Every type takes
+/// this one path, through the generic serializer.
 class WireFormat : public ::testing::Test
 {
 protected:
   static void SetUpTestSuite()
   {
-    participant_ = std::make_unique<rclcpp::detail::Participant>(61, true, "/");
+    participant_ = std::make_shared<rclcpp::detail::Participant>(61, true, "/");
   }
 
   static void TearDownTestSuite()
@@ -125,17 +128,17 @@ protected:
   }
 
   std::vector<uint8_t> written_bytes(
-    const MessageTypeSupport & type_support, const std::string & topic, const void * message)
+    const rosidl_message_type_support_t * type_support, const std::string & topic,
+    const void * message)
   {
-    const int32_t writer = participant_->create_writer(type_support, topic, rclcpp::QoS(10));
-    const int32_t reader =
-      participant_->create_reader(type_support, topic, rclcpp::QoS(10), false);
-    EXPECT_GE(type_support.write(writer, message), 0);
+    rclcpp::detail::Writer writer(participant_, type_support, topic, rclcpp::QoS(10));
+    rclcpp::detail::Reader reader(participant_, type_support, topic, rclcpp::QoS(10), false);
+    EXPECT_GE(writer.write(message), 0);
     std::vector<uint8_t> bytes;
     struct ddsi_serdata * serdata = nullptr;
     dds_sample_info_t info;
     for (int attempt = 0; attempt < 500; ++attempt) {
-      if (dds_takecdr(reader, &serdata, 1, &info, DDS_ANY_STATE) == 1) {
+      if (dds_takecdr(reader.handle(), &serdata, 1, &info, DDS_ANY_STATE) == 1) {
         bytes.resize(ddsi_serdata_size(serdata));
         ddsi_serdata_to_ser(serdata, 0, bytes.size(), bytes.data());
         ddsi_serdata_unref(serdata);
@@ -143,26 +146,23 @@ protected:
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    participant_->delete_entity(reader);
-    participant_->delete_entity(writer);
     return bytes;
   }
 
-  /// Writes `hex` as a serialised sample and takes it with our conversion into `message`.
+  /// Writes `hex` as a serialised sample and takes it with our reader into `message`.
   bool taken_from_bytes(
-    const MessageTypeSupport & type_support, const std::string & topic, const void * any_message,
-    const std::string & hex, void * message)
+    const rosidl_message_type_support_t * type_support, const std::string & topic,
+    const void * any_message, const std::string & hex, void * message)
   {
-    const int32_t writer = participant_->create_writer(type_support, topic, rclcpp::QoS(10));
-    const int32_t reader =
-      participant_->create_reader(type_support, topic, rclcpp::QoS(10), false);
+    rclcpp::detail::Writer writer(participant_, type_support, topic, rclcpp::QoS(10));
+    rclcpp::detail::Reader reader(participant_, type_support, topic, rclcpp::QoS(10), false);
     // The sertype comes from a sample of the same topic, which dds_takecdr hands out.
-    type_support.write(writer, any_message);
+    writer.write(any_message);
     struct ddsi_serdata * probe = nullptr;
     dds_sample_info_t info;
     bool taken = false;
     for (int attempt = 0; attempt < 500 && !taken; ++attempt) {
-      if (dds_takecdr(reader, &probe, 1, &info, DDS_ANY_STATE) == 1) {
+      if (dds_takecdr(reader.handle(), &probe, 1, &info, DDS_ANY_STATE) == 1) {
         std::vector<uint8_t> bytes = from_hex(hex);
         ddsrt_iovec_t iov;
         iov.iov_base = bytes.data();
@@ -170,9 +170,9 @@ protected:
         struct ddsi_serdata * raw =
           ddsi_serdata_from_ser_iov(probe->type, SDK_DATA, 1, &iov, bytes.size());
         ddsi_serdata_unref(probe);
-        EXPECT_EQ(dds_writecdr(writer, raw), DDS_RETCODE_OK);
+        EXPECT_EQ(dds_writecdr(writer.handle(), raw), DDS_RETCODE_OK);
         for (int wait = 0; wait < 500 && !taken; ++wait) {
-          taken = type_support.take(reader, message, nullptr) > 0;
+          taken = reader.take(message).status > 0;
           if (!taken) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
           }
@@ -181,15 +181,13 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
     }
-    participant_->delete_entity(reader);
-    participant_->delete_entity(writer);
     return taken;
   }
 
-  static std::unique_ptr<rclcpp::detail::Participant> participant_;
+  static std::shared_ptr<rclcpp::detail::Participant> participant_;
 };
 
-std::unique_ptr<rclcpp::detail::Participant> WireFormat::participant_;
+std::shared_ptr<rclcpp::detail::Participant> WireFormat::participant_;
 
 TEST_F(WireFormat, TwistBytesMatchHumble)
 {
@@ -213,7 +211,7 @@ TEST_F(WireFormat, TwistBytesMatchHumble)
     {"angular z 0.537", turning, kTwistAngularZ0537},
     {"1 2 3 4 5 6", all_fields, kTwist123456},
   };
-  const auto & type_support = get_message_type_support<geometry_msgs::msg::Twist>();
+  const auto * type_support = get_message_type_support<geometry_msgs::msg::Twist>();
   for (const auto & c : cases) {
     EXPECT_EQ(to_hex(written_bytes(type_support, "/twist_out", &c.twist)), c.hex) << c.name;
     geometry_msgs::msg::Twist back;
@@ -242,7 +240,7 @@ TEST_F(WireFormat, ImuBytesMatchHumble)
     {"negative sec", sample_imu("base_imu", -1),
       std::string("00010000ffffffff15cd5b0709000000626173655f696d7500000000") + kImuTail},
   };
-  const auto & type_support = get_message_type_support<sensor_msgs::msg::Imu>();
+  const auto * type_support = get_message_type_support<sensor_msgs::msg::Imu>();
   for (const auto & c : cases) {
     EXPECT_EQ(to_hex(written_bytes(type_support, "/imu_out", &c.imu)), c.hex) << c.name;
     sensor_msgs::msg::Imu back;

@@ -15,12 +15,12 @@
 #ifndef RCLCPP__PUBLISHER_HPP_
 #define RCLCPP__PUBLISHER_HPP_
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
 
 #include "rclcpp/detail/type_support.hpp"
+#include "rosidl_runtime_cpp/traits.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
 #include "rclcpp/publisher_options.hpp"
@@ -30,6 +30,11 @@
 namespace rclcpp
 {
 
+namespace detail
+{
+class Writer;
+}  // namespace detail
+
 /// The part of a publisher that does not depend on the message type.
 class PublisherBase : public std::enable_shared_from_this<PublisherBase>
 {
@@ -38,7 +43,7 @@ public:
 
   PublisherBase(
     node_interfaces::NodeBaseInterface * node_base, const std::string & topic,
-    const detail::MessageTypeSupport & type_support, const QoS & qos,
+    const rosidl_message_type_support_t * type_support, const QoS & qos,
     const PublisherOptionsBase & options);
   virtual ~PublisherBase();
   RCLCPP_DISABLE_COPY(PublisherBase)
@@ -48,8 +53,8 @@ public:
   size_t get_subscription_count() const;
   const QoS & get_actual_qos() const {return qos_;}
 
-  /// For executors: the DDS writer whose status reports incompatible subscriptions.
-  int32_t get_dds_writer() const {return writer_;}
+  /// For executors: the middleware's writer, whose status reports incompatible subscriptions.
+  const detail::Writer & get_writer() const {return *writer_;}
   bool has_incompatible_qos_handler() const {return static_cast<bool>(incompatible_qos_callback_);}
   /// Reads the event that woke the executor and hands it to the handler.
   void handle_incompatible_qos_event();
@@ -61,13 +66,11 @@ protected:
 
 private:
   std::shared_ptr<Context> context_;
-  std::shared_ptr<detail::Participant> participant_;
-  const detail::MessageTypeSupport & type_support_;
   std::string topic_name_;
   std::string logger_name_;
   QoS qos_;
   QOSOfferedIncompatibleQoSCallbackType incompatible_qos_callback_;
-  int32_t writer_ = 0;
+  std::unique_ptr<detail::Writer> writer_;
 };
 
 template<typename MessageT, typename AllocatorT = std::allocator<void>>

@@ -15,13 +15,13 @@
 #ifndef RCLCPP__SUBSCRIPTION_HPP_
 #define RCLCPP__SUBSCRIPTION_HPP_
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "rclcpp/any_subscription_callback.hpp"
 #include "rclcpp/detail/type_support.hpp"
+#include "rosidl_runtime_cpp/traits.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/message_info.hpp"
 #include "rclcpp/message_memory_strategy.hpp"
@@ -33,6 +33,12 @@
 namespace rclcpp
 {
 
+namespace detail
+{
+class Reader;
+class RefusedSamples;
+}  // namespace detail
+
 /// The part of a subscription that does not depend on the message type.
 class SubscriptionBase : public std::enable_shared_from_this<SubscriptionBase>
 {
@@ -41,7 +47,7 @@ public:
 
   SubscriptionBase(
     node_interfaces::NodeBaseInterface * node_base, const std::string & topic,
-    const detail::MessageTypeSupport & type_support, const QoS & qos,
+    const rosidl_message_type_support_t * type_support, const QoS & qos,
     const SubscriptionOptionsBase & options);
   virtual ~SubscriptionBase();
   RCLCPP_DISABLE_COPY(SubscriptionBase)
@@ -51,9 +57,9 @@ public:
   size_t get_publisher_count() const;
   const QoS & get_actual_qos() const {return qos_;}
 
-  /// For executors: the condition that triggers while a message waits to be taken.
-  int32_t get_dds_read_condition() const {return read_condition_;}
-  int32_t get_dds_reader() const {return reader_;}
+  /// For executors: the middleware's reader, which triggers while a message waits and whose
+  /// status reports incompatible publishers.
+  const detail::Reader & get_reader() const {return *reader_;}
   bool has_incompatible_qos_handler() const {return static_cast<bool>(incompatible_qos_callback_);}
   void handle_incompatible_qos_event();
 
@@ -61,19 +67,18 @@ public:
   virtual void take_and_dispatch() = 0;
 
 protected:
-  /// True when a message was taken into `message`; throws RCLError when the take fails.
+  /// True when a message was taken into `message`. A refused sample is logged, at most once
+  /// per publisher and reason in a while, and skipped.
   bool take_type_erased(void * message, MessageInfo & message_info);
 
 private:
   std::shared_ptr<Context> context_;
-  std::shared_ptr<detail::Participant> participant_;
-  const detail::MessageTypeSupport & type_support_;
   std::string topic_name_;
   std::string logger_name_;
   QoS qos_;
   QOSRequestedIncompatibleQoSCallbackType incompatible_qos_callback_;
-  int32_t reader_ = 0;
-  int32_t read_condition_ = 0;
+  std::unique_ptr<detail::Reader> reader_;
+  std::unique_ptr<detail::RefusedSamples> refused_samples_;
 };
 
 template<

@@ -15,51 +15,23 @@
 #ifndef RCLCPP__DETAIL__TYPE_SUPPORT_HPP_
 #define RCLCPP__DETAIL__TYPE_SUPPORT_HPP_
 
-#include <cstdint>
-#include <type_traits>
+#include "rosidl_runtime_c/message_type_support_struct.h"
+#include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
 
 namespace rclcpp
 {
 namespace detail
 {
 
-/// What a take learns besides the message itself.
-struct TakenInfo
-{
-  int64_t source_timestamp = 0;
-};
-
-/// What the middleware layer needs of a message type. The functions are defined beside the
-/// DDS code, so message headers stay free of it.
-struct MessageTypeSupport
-{
-  const char * ros_type_name;  // "geometry_msgs/msg/Twist"
-  const void * dds_descriptor;  // the DDS topic descriptor of the wire type
-  /// dds_write of the message; returns the DDS return code.
-  int32_t (* write)(int32_t writer, const void * message);
-  /// Takes one sample into `message`. > 0: a message, 0: nothing to take, < 0: DDS error.
-  int32_t (* take)(int32_t reader, void * message, TakenInfo * info);
-};
-
-/// Specialised for every message type in its header.
+/// What the library's one serializer walks for a message type: the introspection type support
+/// that ROS 2's generator makes with the message.
 template<typename MessageT>
-const MessageTypeSupport & get_message_type_support();
+const rosidl_message_type_support_t * get_message_type_support()
+{
+  return rosidl_typesupport_introspection_cpp::get_message_type_support_handle<MessageT>();
+}
 
 }  // namespace detail
 }  // namespace rclcpp
-
-namespace rosidl_generator_traits
-{
-
-template<typename T>
-struct is_message : std::false_type {};
-
-template<typename T>
-inline const char * name();
-
-template<typename T>
-inline const char * data_type();
-
-}  // namespace rosidl_generator_traits
 
 #endif  // RCLCPP__DETAIL__TYPE_SUPPORT_HPP_

@@ -1,0 +1,357 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#include "dds/message_topic.hpp"
+
+#include <dds/dds.h>
+#include <dds/ddsi/ddsi_serdata.h>
+#include <dds/ddsi/ddsi_sertype.h>
+// Received fragments are only reachable through Cyclone's receive-buffer header, which ties
+// this file to the Cyclone DDS 0.10 line, as ROS 2's own Cyclone DDS layer is.
+#include <dds/ddsi/q_radmin.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "dds/cdr.hpp"
+
+namespace rclcpp
+{
+namespace detail
+{
+
+namespace
+{
+
+using rosidl_typesupport_introspection_cpp::MessageMembers;
+
+struct MessageSertype : ddsi_sertype
+{
+  const MessageMembers * members;
+};
+
+struct MessageSerdata : ddsi_serdata
+{
+  std::vector<uint8_t> payload;  // the encapsulation header included
+};
+
+const MessageSertype & sertype_of(const ddsi_serdata * serdata)
+{
+  return *static_cast<const MessageSertype *>(serdata->type);
+}
+
+MessageSerdata * new_serdata(const ddsi_sertype * type, ddsi_serdata_kind kind)
+{
+  auto * serdata = new (std::nothrow) MessageSerdata();
+  if (serdata != nullptr) {
+    ddsi_serdata_init(serdata, type, kind);
+  }
+  return serdata;
+}
+
+// ---- the sertype -----------------------------------------------------------------------------
+
+void sertype_free(ddsi_sertype * type)
+{
+  ddsi_sertype_fini(type);
+  delete static_cast<MessageSertype *>(type);
+}
+
+// Samples are the application's own messages: Cyclone never allocates one for us, since every
+// take goes through take_message(). These keep Cyclone's contract for samples it is handed.
+void sertype_zero_samples(const ddsi_sertype *, void *, size_t) {}
+
+void sertype_realloc_samples(
+  void ** ptrs, const ddsi_sertype * type, void * old, size_t old_count, size_t count)
+{
+  const MessageMembers & members = *static_cast<const MessageSertype *>(type)->members;
+  auto * bytes = static_cast<char *>(old);
+  for (size_t i = count; i < old_count; ++i) {
+    members.fini_function(bytes + i * members.size_of_);
+  }
+  auto * grown = static_cast<char *>(std::realloc(old, count * members.size_of_));
+  for (size_t i = old_count; grown != nullptr && i < count; ++i) {
+    members.init_function(
+      grown + i * members.size_of_,
+      rosidl_runtime_cpp::MessageInitialization::ALL);
+  }
+  for (size_t i = 0; ptrs != nullptr && i < count; ++i) {
+    ptrs[i] = grown == nullptr ? nullptr : grown + i * members.size_of_;
+  }
+}
+
+void sertype_free_samples(const ddsi_sertype * type, void ** ptrs, size_t count, dds_free_op_t op)
+{
+  const MessageMembers & members = *static_cast<const MessageSertype *>(type)->members;
+  if (count == 0 || ptrs == nullptr || ptrs[0] == nullptr) {
+    return;
+  }
+  if (op & DDS_FREE_CONTENTS_BIT) {
+    for (size_t i = 0; i < count; ++i) {
+      members.fini_function(ptrs[i]);
+    }
+  }
+  if (op & DDS_FREE_ALL_BIT) {
+    std::free(ptrs[0]);
+  }
+}
+
+bool sertype_equal(const ddsi_sertype * a, const ddsi_sertype * b)
+{
+  return static_cast<const MessageSertype *>(a)->members ==
+         static_cast<const MessageSertype *>(b)->members;
+}
+
+uint32_t sertype_hash(const ddsi_sertype * type)
+{
+  // The type name is hashed by Cyclone itself; the members differ only with it.
+  (void)type;
+  return 0;
+}
+
+const ddsi_sertype_ops & sertype_ops()
+{
+  static const ddsi_sertype_ops ops = []() {
+      ddsi_sertype_ops value{};
+      value.version = ddsi_sertype_v0;
+      value.free = sertype_free;
+      value.zero_samples = sertype_zero_samples;
+      value.realloc_samples = sertype_realloc_samples;
+      value.free_samples = sertype_free_samples;
+      value.equal = sertype_equal;
+      value.hash = sertype_hash;
+      // No type identifier, type map or type information: peers match by name.
+      return value;
+    }();
+  return ops;
+}
+
+// ---- the serdata -----------------------------------------------------------------------------
+
+bool serdata_eqkey(const ddsi_serdata *, const ddsi_serdata *)
+{
+  return true;  // keyless: every sample belongs to the one instance
+}
+
+uint32_t serdata_size(const ddsi_serdata * serdata)
+{
+  return static_cast<uint32_t>(static_cast<const MessageSerdata *>(serdata)->payload.size());
+}
+
+void serdata_free(ddsi_serdata * serdata)
+{
+  delete static_cast<MessageSerdata *>(serdata);
+}
+
+ddsi_serdata * serdata_from_ser(
+  const ddsi_sertype * type, ddsi_serdata_kind kind, const nn_rdata * fragment, size_t size)
+{
+  MessageSerdata * serdata = new_serdata(type, kind);
+  if (serdata == nullptr) {
+    return nullptr;
+  }
+  serdata->payload.resize(size);
+  // Fragments come in order and may overlap; each adds the bytes past what is already there.
+  uint32_t filled = 0;
+  for (; fragment != nullptr; fragment = fragment->nextfrag) {
+    if (fragment->maxp1 > filled && fragment->min <= filled) {
+      const unsigned char * bytes =
+        NN_RMSG_PAYLOADOFF(fragment->rmsg, NN_RDATA_PAYLOAD_OFF(fragment));
+      const uint32_t end = fragment->maxp1 < size ? fragment->maxp1 : static_cast<uint32_t>(size);
+      std::memcpy(serdata->payload.data() + filled, bytes + (filled - fragment->min), end - filled);
+      filled = end;
+    }
+  }
+  return serdata;
+}
+
+ddsi_serdata * serdata_from_ser_iov(
+  const ddsi_sertype * type, ddsi_serdata_kind kind, ddsrt_msg_iovlen_t niov,
+  const ddsrt_iovec_t * iov, size_t size)
+{
+  MessageSerdata * serdata = new_serdata(type, kind);
+  if (serdata == nullptr) {
+    return nullptr;
+  }
+  serdata->payload.reserve(size);
+  for (ddsrt_msg_iovlen_t i = 0; i < niov && serdata->payload.size() < size; ++i) {
+    const auto * bytes = static_cast<const uint8_t *>(iov[i].iov_base);
+    const size_t length = std::min<size_t>(iov[i].iov_len, size - serdata->payload.size());
+    serdata->payload.insert(serdata->payload.end(), bytes, bytes + length);
+  }
+  return serdata;
+}
+
+ddsi_serdata * serdata_from_keyhash(const ddsi_sertype * type, const ddsi_keyhash *)
+{
+  return new_serdata(type, SDK_KEY);
+}
+
+ddsi_serdata * serdata_from_sample(
+  const ddsi_sertype * type, ddsi_serdata_kind kind, const void * sample)
+{
+  MessageSerdata * serdata = new_serdata(type, kind);
+  if (serdata == nullptr) {
+    return nullptr;
+  }
+  if (kind == SDK_DATA) {
+    try {
+      cdr::serialize(*static_cast<const MessageSertype *>(type)->members, sample, serdata->payload);
+    } catch (...) {
+      delete serdata;
+      return nullptr;
+    }
+  } else {
+    serdata->payload.assign({0x00, 0x01, 0x00, 0x00});
+  }
+  return serdata;
+}
+
+void serdata_to_ser(const ddsi_serdata * serdata, size_t offset, size_t size, void * buffer)
+{
+  const auto & payload = static_cast<const MessageSerdata *>(serdata)->payload;
+  std::memcpy(buffer, payload.data() + offset, size);
+}
+
+ddsi_serdata * serdata_to_ser_ref(
+  const ddsi_serdata * serdata, size_t offset, size_t size, ddsrt_iovec_t * reference)
+{
+  const auto & payload = static_cast<const MessageSerdata *>(serdata)->payload;
+  reference->iov_base = const_cast<uint8_t *>(payload.data() + offset);
+  reference->iov_len = static_cast<decltype(reference->iov_len)>(size);
+  return ddsi_serdata_ref(serdata);
+}
+
+void serdata_to_ser_unref(ddsi_serdata * serdata, const ddsrt_iovec_t *)
+{
+  ddsi_serdata_unref(serdata);
+}
+
+bool serdata_to_sample(const ddsi_serdata * serdata, void * sample, void **, void *)
+{
+  if (serdata->kind != SDK_DATA) {
+    return true;
+  }
+  const auto & payload = static_cast<const MessageSerdata *>(serdata)->payload;
+  return cdr::deserialize(
+    *sertype_of(serdata).members, payload.data(), payload.size(), sample) == nullptr;
+}
+
+ddsi_serdata * serdata_to_untyped(const ddsi_serdata * serdata)
+{
+  // Keyless: the instance's key is empty, so a small key-only copy stands for every sample.
+  MessageSerdata * untyped = new_serdata(serdata->type, SDK_KEY);
+  if (untyped != nullptr) {
+    untyped->payload.assign({0x00, 0x01, 0x00, 0x00});
+    untyped->type = nullptr;
+  }
+  return untyped;
+}
+
+bool serdata_untyped_to_sample(
+  const ddsi_sertype *, const ddsi_serdata *, void *, void **, void *)
+{
+  return true;
+}
+
+size_t serdata_print(const ddsi_sertype *, const ddsi_serdata * serdata, char * buffer, size_t size)
+{
+  return static_cast<size_t>(
+    std::snprintf(buffer, size, "(%u bytes)", serdata_size(serdata)));
+}
+
+void serdata_get_keyhash(const ddsi_serdata *, ddsi_keyhash * keyhash, bool)
+{
+  std::memset(keyhash, 0, sizeof(*keyhash));
+}
+
+const ddsi_serdata_ops & serdata_ops()
+{
+  static const ddsi_serdata_ops ops = []() {
+      ddsi_serdata_ops value{};
+      value.eqkey = serdata_eqkey;
+      value.get_size = serdata_size;
+      value.from_ser = serdata_from_ser;
+      value.from_ser_iov = serdata_from_ser_iov;
+      value.from_keyhash = serdata_from_keyhash;
+      value.from_sample = serdata_from_sample;
+      value.to_ser = serdata_to_ser;
+      value.to_ser_ref = serdata_to_ser_ref;
+      value.to_ser_unref = serdata_to_ser_unref;
+      value.to_sample = serdata_to_sample;
+      value.to_untyped = serdata_to_untyped;
+      value.untyped_to_sample = serdata_untyped_to_sample;
+      value.free = serdata_free;
+      value.print = serdata_print;
+      value.get_keyhash = serdata_get_keyhash;
+      return value;
+    }();
+  return ops;
+}
+
+}  // namespace
+
+const MessageMembers & message_members(const rosidl_message_type_support_t * type_support)
+{
+  return *static_cast<const MessageMembers *>(type_support->data);
+}
+
+std::string dds_type_name(const MessageMembers & members)
+{
+  return std::string(members.message_namespace_) + "::dds_::" + members.message_name_ + "_";
+}
+
+int32_t create_message_topic(
+  int32_t participant, const std::string & dds_topic_name, const MessageMembers & members)
+{
+  cdr::check_supported(members);
+  auto * type = new MessageSertype();
+  ddsi_sertype_init(type, dds_type_name(members).c_str(), &sertype_ops(), &serdata_ops(), true);
+  type->members = &members;
+  type->allowed_data_representation = DDS_DATA_REPRESENTATION_FLAG_XCDR1;
+  ddsi_sertype * registered = type;
+  // Cyclone owns the type from here on: it may hand back an equal one it already has and free
+  // ours, and frees it with the topic.
+  return dds_create_topic_sertype(
+    participant, dds_topic_name.c_str(), &registered, nullptr, nullptr, nullptr);
+}
+
+TakenSample take_message(int32_t reader, const MessageMembers & members, void * message)
+{
+  TakenSample taken;
+  ddsi_serdata * serdata = nullptr;
+  dds_sample_info_t info;
+  const dds_return_t count = dds_takecdr(reader, &serdata, 1, &info, DDS_ANY_STATE);
+  if (count <= 0) {
+    taken.status = count;
+    return taken;
+  }
+  taken.publication_handle = info.publication_handle;
+  taken.source_timestamp = info.source_timestamp;
+  if (info.valid_data && serdata->kind == SDK_DATA) {
+    const auto & payload = static_cast<const MessageSerdata *>(serdata)->payload;
+    taken.refused = cdr::deserialize(members, payload.data(), payload.size(), message);
+    taken.status = taken.refused == nullptr ? 1 : 0;
+  }
+  ddsi_serdata_unref(serdata);
+  return taken;
+}
+
+}  // namespace detail
+}  // namespace rclcpp

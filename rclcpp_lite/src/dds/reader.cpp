@@ -1,0 +1,102 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#include "dds/reader.hpp"
+
+#include <dds/dds.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "dds/error.hpp"
+#include "dds/qos_mapping.hpp"
+#include "rclcpp/exceptions/exceptions.hpp"
+
+namespace rclcpp
+{
+namespace detail
+{
+
+namespace
+{
+
+std::string dds_topic_name(const std::string & ros_topic_name, const QoS & qos)
+{
+  return qos.avoid_ros_namespace_conventions() ? ros_topic_name : "rt" + ros_topic_name;
+}
+
+}  // namespace
+
+Reader::Reader(
+  std::shared_ptr<Participant> participant, const rosidl_message_type_support_t * type_support,
+  const std::string & ros_topic_name, const QoS & qos, bool ignore_local_publications)
+: participant_(std::move(participant)), members_(message_members(type_support))
+{
+  if (const char * reason = unsupported_qos(qos)) {
+    exceptions::throw_from_rcl_error(
+      exceptions::RCLErrorBase(exceptions::RCL_RET_ERROR, reason, __FILE__, __LINE__),
+      "could not create subscription");
+  }
+  const std::string topic_name = dds_topic_name(ros_topic_name, qos);
+  const int32_t topic = participant_->topic(members_, topic_name);
+  dds_qos_t * dds_qos = make_endpoint_qos(qos);
+  if (ignore_local_publications) {
+    dds_qset_ignorelocal(dds_qos, DDS_IGNORELOCAL_PARTICIPANT);
+  }
+  reader_ = dds_create_reader(participant_->handle(), topic, dds_qos, nullptr);
+  dds_delete_qos(dds_qos);
+  if (reader_ < 0) {
+    RCLCPP_LITE_THROW_DDS_ERROR("failed to create reader on '" + topic_name + "'", reader_);
+  }
+  read_condition_ = dds_create_readcondition(reader_, DDS_ANY_STATE);
+  if (read_condition_ < 0) {
+    const int32_t ret = read_condition_;
+    dds_delete(reader_);
+    RCLCPP_LITE_THROW_DDS_ERROR("failed to create read condition", ret);
+  }
+}
+
+Reader::~Reader()
+{
+  dds_delete(read_condition_);
+  dds_delete(reader_);
+}
+
+TakenSample Reader::take(void * message)
+{
+  return take_message(reader_, members_, message);
+}
+
+size_t Reader::matched_count() const
+{
+  dds_subscription_matched_status_t status;
+  return dds_get_subscription_matched_status(reader_, &status) == DDS_RETCODE_OK ?
+         status.current_count : 0;
+}
+
+QOSRequestedIncompatibleQoSInfo Reader::take_incompatible_qos()
+{
+  dds_requested_incompatible_qos_status_t status{};
+  QOSRequestedIncompatibleQoSInfo info;
+  if (dds_get_requested_incompatible_qos_status(reader_, &status) == DDS_RETCODE_OK) {
+    info.total_count = static_cast<int32_t>(status.total_count);
+    info.total_count_change = status.total_count_change;
+    info.last_policy_kind = policy_kind_from_dds(status.last_policy_id);
+  }
+  return info;
+}
+
+}  // namespace detail
+}  // namespace rclcpp

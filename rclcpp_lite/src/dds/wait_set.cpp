@@ -1,0 +1,112 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#include "dds/wait_set.hpp"
+
+#include <dds/dds.h>
+
+#include <chrono>
+#include <vector>
+
+#include "dds/error.hpp"
+
+namespace rclcpp
+{
+namespace detail
+{
+
+WaitSet::WaitSet(Participant & participant)
+{
+  waitset_ = dds_create_waitset(participant.handle());
+  if (waitset_ < 0) {
+    RCLCPP_LITE_THROW_DDS_ERROR("failed to create wait set", waitset_);
+  }
+  guard_ = dds_create_guardcondition(participant.handle());
+  if (guard_ < 0) {
+    const int32_t ret = guard_;
+    dds_delete(waitset_);
+    RCLCPP_LITE_THROW_DDS_ERROR("failed to create guard condition", ret);
+  }
+  // The guard's token is 0, which no attached entity uses.
+  dds_waitset_attach(waitset_, guard_, 0);
+}
+
+WaitSet::~WaitSet()
+{
+  dds_delete(waitset_);
+  dds_delete(guard_);
+}
+
+void WaitSet::attach(int32_t entity, intptr_t token)
+{
+  const dds_return_t ret = dds_waitset_attach(waitset_, entity, token);
+  if (ret != DDS_RETCODE_OK) {
+    RCLCPP_LITE_THROW_DDS_ERROR("failed to attach to wait set", ret);
+  }
+  attached_.push_back(entity);
+}
+
+void WaitSet::attach_message(const Reader & reader, intptr_t token)
+{
+  attach(reader.read_condition(), token);
+}
+
+void WaitSet::attach_incompatible_qos(const Reader & reader, intptr_t token)
+{
+  dds_set_status_mask(reader.handle(), DDS_REQUESTED_INCOMPATIBLE_QOS_STATUS);
+  attach(reader.handle(), token);
+}
+
+void WaitSet::attach_incompatible_qos(const Writer & writer, intptr_t token)
+{
+  dds_set_status_mask(writer.handle(), DDS_OFFERED_INCOMPATIBLE_QOS_STATUS);
+  attach(writer.handle(), token);
+}
+
+void WaitSet::detach_all()
+{
+  for (const int32_t entity : attached_) {
+    dds_waitset_detach(waitset_, entity);
+  }
+  attached_.clear();
+}
+
+void WaitSet::wake()
+{
+  dds_set_guardcondition(guard_, true);
+}
+
+const std::vector<intptr_t> & WaitSet::wait(std::chrono::nanoseconds timeout)
+{
+  results_.resize(attached_.size() + 1);
+  const dds_duration_t relative =
+    timeout.count() < 0 ? DDS_INFINITY : static_cast<dds_duration_t>(timeout.count());
+  const dds_return_t count = dds_waitset_wait(waitset_, results_.data(), results_.size(), relative);
+  if (count < 0) {
+    RCLCPP_LITE_THROW_DDS_ERROR("failed to wait on wait set", count);
+  }
+  triggered_.clear();
+  for (dds_return_t i = 0; i < count && static_cast<size_t>(i) < results_.size(); ++i) {
+    if (results_[i] == 0) {
+      bool triggered = false;
+      dds_take_guardcondition(guard_, &triggered);
+    } else {
+      triggered_.push_back(results_[i]);
+    }
+  }
+  return triggered_;
+}
+
+}  // namespace detail
+}  // namespace rclcpp

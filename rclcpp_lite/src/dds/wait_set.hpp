@@ -1,0 +1,67 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#ifndef DDS__WAIT_SET_HPP_
+#define DDS__WAIT_SET_HPP_
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "dds/participant.hpp"
+#include "dds/reader.hpp"
+#include "dds/writer.hpp"
+
+namespace rclcpp
+{
+namespace detail
+{
+
+/// A wait on DDS conditions that another thread can cut short.
+class WaitSet
+{
+public:
+  explicit WaitSet(Participant & participant);
+  ~WaitSet();
+  WaitSet(const WaitSet &) = delete;
+  WaitSet & operator=(const WaitSet &) = delete;
+
+  /// `token` comes back from wait() while a message waits to be taken from `reader`.
+  void attach_message(const Reader & reader, intptr_t token);
+  /// `token` comes back from wait() when the endpoint meets an incompatible peer.
+  void attach_incompatible_qos(const Reader & reader, intptr_t token);
+  void attach_incompatible_qos(const Writer & writer, intptr_t token);
+  void detach_all();
+
+  /// Safe from any thread; the wake stays pending until the next wait() consumes it.
+  void wake();
+
+  /// Blocks until something triggers, wake() is called, or `timeout` passes (negative:
+  /// forever). Returns the tokens of what triggered; a wake adds none.
+  const std::vector<intptr_t> & wait(std::chrono::nanoseconds timeout);
+
+private:
+  void attach(int32_t entity, intptr_t token);
+
+  int32_t waitset_ = 0;
+  int32_t guard_ = 0;
+  std::vector<int32_t> attached_;
+  std::vector<intptr_t> results_;
+  std::vector<intptr_t> triggered_;
+};
+
+}  // namespace detail
+}  // namespace rclcpp
+
+#endif  // DDS__WAIT_SET_HPP_

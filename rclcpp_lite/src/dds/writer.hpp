@@ -1,0 +1,65 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#ifndef DDS__WRITER_HPP_
+#define DDS__WRITER_HPP_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "dds/participant.hpp"
+#include "rosidl_runtime_c/message_type_support_struct.h"
+#include "rclcpp/qos.hpp"
+#include "rclcpp/qos_event.hpp"
+
+namespace rclcpp
+{
+namespace detail
+{
+
+/// The DDS writer behind a ROS publisher, on "rt" + the topic name (the name itself with
+/// avoid_ros_namespace_conventions).
+class Writer
+{
+public:
+  /// Throws RCLError "could not create publisher: ..." when the QoS cannot be carried, and
+  /// RCLError when the middleware refuses the writer.
+  Writer(
+    std::shared_ptr<Participant> participant, const rosidl_message_type_support_t * type_support,
+    const std::string & ros_topic_name, const QoS & qos);
+  ~Writer();
+  Writer(const Writer &) = delete;
+  Writer & operator=(const Writer &) = delete;
+
+  /// Serializes `message`, a message of the writer's type, and sends it. A DDS return code.
+  int32_t write(const void * message);
+
+  size_t matched_count() const;
+  /// The incompatible-QoS status, reset by reading it.
+  QOSOfferedIncompatibleQoSInfo take_incompatible_qos();
+
+  /// For the wait set.
+  int32_t handle() const {return writer_;}
+
+private:
+  std::shared_ptr<Participant> participant_;
+  int32_t writer_ = 0;
+};
+
+}  // namespace detail
+}  // namespace rclcpp
+
+#endif  // DDS__WRITER_HPP_
