@@ -12,6 +12,7 @@ packages=(
   build-essential cmake
   cyclonedds-dev cyclonedds-tools
   librcutils-dev libyaml-dev
+  rosidl-cmake rosidl-generator-c-cpp librosidl-typesupport-introspection-c-cpp-dev python3-rosidl
   libgtest-dev ament-cmake-googletest
   ament-cmake colcon python3-colcon-cmake python3-colcon-ros python3-colcon-test-result
   ament-lint uncrustify cppcheck libxml2-utils

@@ -15,6 +15,10 @@
 #ifndef CONTEXT_INTERNAL_HPP_
 #define CONTEXT_INTERNAL_HPP_
 
+#include <memory>
+
+#include "rclcpp/context.hpp"
+
 namespace rclcpp
 {
 namespace detail
@@ -22,6 +26,20 @@ namespace detail
 
 /// What rcl reports for a node made on a context that is not (or no longer) initialised.
 [[noreturn]] void throw_context_not_valid();
+
+/// The parts of a context that only the library reaches.
+struct ContextInternals
+{
+  static const ParsedArguments & arguments(const Context & context)
+  {
+    return context.get_arguments();
+  }
+
+  static std::shared_ptr<Participant> participant(Context & context)
+  {
+    return context.get_participant();
+  }
+};
 
 }  // namespace detail
 }  // namespace rclcpp

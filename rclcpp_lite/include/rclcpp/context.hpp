@@ -36,6 +36,7 @@ namespace detail
 {
 struct ParsedArguments;
 class Participant;
+struct ContextInternals;
 }  // namespace detail
 
 class ContextAlreadyInitialized : public std::runtime_error
@@ -83,6 +84,10 @@ public:
   bool remove_on_shutdown_callback(const OnShutdownCallbackHandle & handle);
   OnShutdownCallback on_shutdown(OnShutdownCallback callback);
 
+private:
+  // Only the library itself reaches the command line and the participant.
+  friend struct detail::ContextInternals;
+
   /// The ROS part of the command line this context was initialised with.
   const detail::ParsedArguments & get_arguments() const;
 
@@ -90,7 +95,6 @@ public:
   /// last user. Throws when the context is not valid.
   std::shared_ptr<detail::Participant> get_participant();
 
-private:
   mutable std::recursive_mutex mutex_;
   std::atomic_bool valid_{false};
   InitOptions init_options_;
