@@ -30,7 +30,6 @@
 #include "rcutils/logging.h"
 #include "rcutils/logging_macros.h"
 #include "rclcpp/exceptions/exceptions.hpp"
-#include "signal_handler.hpp"
 
 namespace rclcpp
 {

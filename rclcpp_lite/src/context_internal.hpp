@@ -27,6 +27,9 @@ namespace detail
 /// What rcl reports for a node made on a context that is not (or no longer) initialised.
 [[noreturn]] void throw_context_not_valid();
 
+/// Shuts down every initialised context whose InitOptions::shutdown_on_signal is set.
+void shutdown_contexts_on_signal();
+
 /// The parts of a context that only the library reaches.
 struct ContextInternals
 {

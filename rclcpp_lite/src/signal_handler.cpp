@@ -25,6 +25,7 @@
 #include <string>
 #include <thread>
 
+#include "context_internal.hpp"
 #include "rclcpp/logging.hpp"
 
 namespace rclcpp

@@ -30,9 +30,6 @@ bool uninstall_signal_handlers();
 bool signal_handlers_installed();
 SignalHandlerOptions current_signal_handler_options();
 
-/// Shuts down every initialised context whose InitOptions::shutdown_on_signal is set.
-void shutdown_contexts_on_signal();
-
 }  // namespace detail
 }  // namespace rclcpp
 

@@ -16,9 +16,13 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <string>
 #include <utility>
 
+#include "rclcpp/exceptions/exceptions.hpp"
 #include "rclcpp/timer.hpp"
+#include "rcutils/error_handling.h"
+#include "rcutils/time.h"
 
 namespace rclcpp
 {
@@ -26,10 +30,18 @@ namespace rclcpp
 namespace
 {
 
+// The clock rcl paces steady timers by.
 std::chrono::nanoseconds steady_now()
 {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-    std::chrono::steady_clock::now().time_since_epoch());
+  rcutils_time_point_value_t now = 0;
+  if (rcutils_steady_time_now(&now) != RCUTILS_RET_OK) {
+    const std::string detail = rcutils_get_error_string().str;
+    rcutils_reset_error();
+    exceptions::throw_from_rcl_error(
+      exceptions::RCLErrorBase(exceptions::RCL_RET_ERROR, detail, __FILE__, __LINE__),
+      "failed to read the steady clock");
+  }
+  return std::chrono::nanoseconds(now);
 }
 
 }  // namespace
