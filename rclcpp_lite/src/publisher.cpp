@@ -38,7 +38,8 @@ PublisherBase::PublisherBase(
     options.event_callbacks.incompatible_qos_callback, options.use_default_callbacks,
     "subscription", "requesting", topic_name_, logger_name_);
   writer_ = std::make_unique<detail::Writer>(
-    node_base->get_participant(), type_support, topic_name_, qos_);
+    node_base->get_participant(), node_base->get_graph_node(), type_support, topic_name_,
+    qos_);
 }
 
 PublisherBase::~PublisherBase() = default;

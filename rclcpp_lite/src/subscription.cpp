@@ -39,7 +39,7 @@ SubscriptionBase::SubscriptionBase(
     options.event_callbacks.incompatible_qos_callback, options.use_default_callbacks,
     "publisher", "offering", topic_name_, logger_name_);
   reader_ = std::make_unique<detail::Reader>(
-    node_base->get_participant(), type_support, topic_name_, qos_,
+    node_base->get_participant(), node_base->get_graph_node(), type_support, topic_name_, qos_,
     options.ignore_local_publications);
   refused_samples_ = std::make_unique<detail::RefusedSamples>(topic_name_);
 }

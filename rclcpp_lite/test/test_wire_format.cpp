@@ -131,8 +131,8 @@ protected:
     const rosidl_message_type_support_t * type_support, const std::string & topic,
     const void * message)
   {
-    rclcpp::detail::Writer writer(participant_, type_support, topic, rclcpp::QoS(10));
-    rclcpp::detail::Reader reader(participant_, type_support, topic, rclcpp::QoS(10), false);
+    rclcpp::detail::Writer writer(participant_, 0, type_support, topic, rclcpp::QoS(10));
+    rclcpp::detail::Reader reader(participant_, 0, type_support, topic, rclcpp::QoS(10), false);
     EXPECT_GE(writer.write(message), 0);
     std::vector<uint8_t> bytes;
     struct ddsi_serdata * serdata = nullptr;
@@ -154,8 +154,8 @@ protected:
     const rosidl_message_type_support_t * type_support, const std::string & topic,
     const void * any_message, const std::string & hex, void * message)
   {
-    rclcpp::detail::Writer writer(participant_, type_support, topic, rclcpp::QoS(10));
-    rclcpp::detail::Reader reader(participant_, type_support, topic, rclcpp::QoS(10), false);
+    rclcpp::detail::Writer writer(participant_, 0, type_support, topic, rclcpp::QoS(10));
+    rclcpp::detail::Reader reader(participant_, 0, type_support, topic, rclcpp::QoS(10), false);
     // The sertype comes from a sample of the same topic, which dds_takecdr hands out.
     writer.write(any_message);
     struct ddsi_serdata * probe = nullptr;

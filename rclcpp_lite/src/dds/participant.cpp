@@ -16,6 +16,7 @@
 
 #include <dds/dds.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -42,10 +43,18 @@ Participant::Participant(uint32_t domain_id, bool localhost_only, const std::str
     release_domain(domain_id);
     RCLCPP_LITE_THROW_DDS_ERROR("failed to create participant", ret);
   }
+  try {
+    discovery_ = std::make_unique<DiscoveryInfo>(participant_);
+  } catch (...) {
+    dds_delete(participant_);
+    release_domain(domain_id);
+    throw;
+  }
 }
 
 Participant::~Participant()
 {
+  discovery_.reset();
   dds_delete(participant_);
   release_domain(domain_id_);
 }

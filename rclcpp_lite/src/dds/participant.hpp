@@ -20,10 +20,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 
+#include "dds/discovery_info.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_introspection.hpp"
 
 namespace rclcpp
@@ -31,8 +33,8 @@ namespace rclcpp
 namespace detail
 {
 
-/// Its own domain (held to 127.0.0.1 for ROS_LOCALHOST_ONLY, then CYCLONEDDS_URI) and
-/// USER_DATA "enclave=<enclave>;".
+/// Its own domain (held to 127.0.0.1 for ROS_LOCALHOST_ONLY, then CYCLONEDDS_URI),
+/// USER_DATA "enclave=<enclave>;", and its nodes announced on ros_discovery_info.
 class Participant
 {
 public:
@@ -50,6 +52,8 @@ public:
     const std::string & dds_topic_name);
 
   int32_t handle() const {return participant_;}
+  /// What the participant announces on the ROS graph, and hears of the others.
+  DiscoveryInfo & discovery() {return *discovery_;}
 
 private:
   uint32_t domain_id_;
@@ -57,6 +61,7 @@ private:
   std::mutex topics_mutex_;
   using TopicKey = std::pair<std::string, const void *>;  // DDS topic name, the type's members
   std::map<TopicKey, int32_t> topics_;
+  std::unique_ptr<DiscoveryInfo> discovery_;
 };
 
 }  // namespace detail

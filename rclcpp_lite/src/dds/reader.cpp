@@ -40,9 +40,11 @@ std::string dds_topic_name(const std::string & ros_topic_name, const QoS & qos)
 }  // namespace
 
 Reader::Reader(
-  std::shared_ptr<Participant> participant, const rosidl_message_type_support_t * type_support,
-  const std::string & ros_topic_name, const QoS & qos, bool ignore_local_publications)
-: participant_(std::move(participant)), members_(message_members(type_support))
+  std::shared_ptr<Participant> participant, uint64_t graph_node,
+  const rosidl_message_type_support_t * type_support, const std::string & ros_topic_name,
+  const QoS & qos, bool ignore_local_publications)
+: participant_(std::move(participant)), graph_node_(graph_node),
+  members_(message_members(type_support))
 {
   if (const char * reason = unsupported_qos(qos)) {
     exceptions::throw_from_rcl_error(
@@ -66,10 +68,13 @@ Reader::Reader(
     dds_delete(reader_);
     RCLCPP_LITE_THROW_DDS_ERROR("failed to create read condition", ret);
   }
+  gid_ = gid_of(reader_);
+  participant_->discovery().add_endpoint(graph_node_, gid_, false);
 }
 
 Reader::~Reader()
 {
+  participant_->discovery().remove_endpoint(graph_node_, gid_, false);
   dds_delete(read_condition_);
   dds_delete(reader_);
 }

@@ -39,8 +39,9 @@ public:
   /// Throws RCLError "could not create subscription: ..." when the QoS cannot be carried, and
   /// RCLError when the middleware refuses the reader.
   Reader(
-    std::shared_ptr<Participant> participant, const rosidl_message_type_support_t * type_support,
-    const std::string & ros_topic_name, const QoS & qos, bool ignore_local_publications);
+    std::shared_ptr<Participant> participant, uint64_t graph_node,
+    const rosidl_message_type_support_t * type_support, const std::string & ros_topic_name,
+    const QoS & qos, bool ignore_local_publications);
   ~Reader();
   Reader(const Reader &) = delete;
   Reader & operator=(const Reader &) = delete;
@@ -54,11 +55,15 @@ public:
   /// The incompatible-QoS status, reset by reading it.
   QOSRequestedIncompatibleQoSInfo take_incompatible_qos();
 
+  const Gid & gid() const {return gid_;}
+
   /// For the wait set.
   int32_t handle() const {return reader_;}
 
 private:
   std::shared_ptr<Participant> participant_;
+  uint64_t graph_node_;
+  Gid gid_{};
   const rosidl_typesupport_introspection_cpp::MessageMembers & members_;
   int32_t reader_ = 0;
   int32_t read_condition_ = 0;

@@ -41,9 +41,10 @@ std::string dds_topic_name(const std::string & ros_topic_name, const QoS & qos)
 }  // namespace
 
 Writer::Writer(
-  std::shared_ptr<Participant> participant, const rosidl_message_type_support_t * type_support,
-  const std::string & ros_topic_name, const QoS & qos)
-: participant_(std::move(participant))
+  std::shared_ptr<Participant> participant, uint64_t graph_node,
+  const rosidl_message_type_support_t * type_support, const std::string & ros_topic_name,
+  const QoS & qos)
+: participant_(std::move(participant)), graph_node_(graph_node)
 {
   if (const char * reason = unsupported_qos(qos)) {
     exceptions::throw_from_rcl_error(
@@ -58,10 +59,13 @@ Writer::Writer(
   if (writer_ < 0) {
     RCLCPP_LITE_THROW_DDS_ERROR("failed to create writer on '" + topic_name + "'", writer_);
   }
+  gid_ = gid_of(writer_);
+  participant_->discovery().add_endpoint(graph_node_, gid_, true);
 }
 
 Writer::~Writer()
 {
+  participant_->discovery().remove_endpoint(graph_node_, gid_, true);
   dds_delete(writer_);
 }
 

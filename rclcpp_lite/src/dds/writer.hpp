@@ -38,8 +38,9 @@ public:
   /// Throws RCLError "could not create publisher: ..." when the QoS cannot be carried, and
   /// RCLError when the middleware refuses the writer.
   Writer(
-    std::shared_ptr<Participant> participant, const rosidl_message_type_support_t * type_support,
-    const std::string & ros_topic_name, const QoS & qos);
+    std::shared_ptr<Participant> participant, uint64_t graph_node,
+    const rosidl_message_type_support_t * type_support, const std::string & ros_topic_name,
+    const QoS & qos);
   ~Writer();
   Writer(const Writer &) = delete;
   Writer & operator=(const Writer &) = delete;
@@ -51,11 +52,15 @@ public:
   /// The incompatible-QoS status, reset by reading it.
   QOSOfferedIncompatibleQoSInfo take_incompatible_qos();
 
+  const Gid & gid() const {return gid_;}
+
   /// For the wait set.
   int32_t handle() const {return writer_;}
 
 private:
   std::shared_ptr<Participant> participant_;
+  uint64_t graph_node_;
+  Gid gid_{};
   int32_t writer_ = 0;
 };
 

@@ -122,9 +122,13 @@ NodeBaseInterface::NodeBaseInterface(
   callback_groups_.push_back(default_callback_group_);
   executor_link_ = std::make_shared<ExecutorLink>();
   participant_ = detail::ContextInternals::participant(*context_);
+  graph_node_ = participant_->discovery().add_node(namespace_, name_);
 }
 
-NodeBaseInterface::~NodeBaseInterface() = default;
+NodeBaseInterface::~NodeBaseInterface()
+{
+  participant_->discovery().remove_node(graph_node_);
+}
 
 CallbackGroup::SharedPtr NodeBaseInterface::create_callback_group(
   CallbackGroupType group_type, bool automatically_add_to_executor_with_node)

@@ -63,6 +63,8 @@ public:
   const std::string & get_logger_name() const {return logger_name_;}
   Context::SharedPtr get_context() {return context_;}
   std::shared_ptr<detail::Participant> get_participant() {return participant_;}
+  /// The node's key in what its participant announces on the ROS graph.
+  uint64_t get_graph_node() const {return graph_node_;}
 
   CallbackGroup::SharedPtr create_callback_group(
     CallbackGroupType group_type, bool automatically_add_to_executor_with_node = true);
@@ -125,6 +127,7 @@ private:
   std::string fully_qualified_name_;
   std::string logger_name_;
   std::shared_ptr<detail::Participant> participant_;
+  uint64_t graph_node_ = 0;
   CallbackGroup::SharedPtr default_callback_group_;
   std::atomic_bool associated_with_executor_{false};
   // Shared with the node's timers, which may be reset after the node is gone.
