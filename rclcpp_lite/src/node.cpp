@@ -14,8 +14,10 @@
 
 #include "rclcpp/node.hpp"
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rclcpp
 {
@@ -27,6 +29,7 @@ Node::Node(const std::string & node_name, const NodeOptions & options)
 Node::Node(
   const std::string & node_name, const std::string & namespace_, const NodeOptions & options)
 : node_base_(std::make_shared<node_interfaces::NodeBaseInterface>(node_name, namespace_, options)),
+  node_graph_(std::make_shared<node_interfaces::NodeGraphInterface>(node_base_.get())),
   logger_(node_base_->get_logger_name())
 {}
 
@@ -61,6 +64,43 @@ CallbackGroup::SharedPtr Node::create_callback_group(
 node_interfaces::NodeBaseInterface::SharedPtr Node::get_node_base_interface()
 {
   return node_base_;
+}
+
+node_interfaces::NodeGraphInterface::SharedPtr Node::get_node_graph_interface()
+{
+  return node_graph_;
+}
+
+std::vector<std::string> Node::get_node_names() const
+{
+  return node_graph_->get_node_names();
+}
+
+std::map<std::string, std::vector<std::string>> Node::get_topic_names_and_types() const
+{
+  return node_graph_->get_topic_names_and_types();
+}
+
+size_t Node::count_publishers(const std::string & topic_name) const
+{
+  return node_graph_->count_publishers(topic_name);
+}
+
+size_t Node::count_subscribers(const std::string & topic_name) const
+{
+  return node_graph_->count_subscribers(topic_name);
+}
+
+std::vector<rclcpp::TopicEndpointInfo> Node::get_publishers_info_by_topic(
+  const std::string & topic_name, bool no_mangle) const
+{
+  return node_graph_->get_publishers_info_by_topic(topic_name, no_mangle);
+}
+
+std::vector<rclcpp::TopicEndpointInfo> Node::get_subscriptions_info_by_topic(
+  const std::string & topic_name, bool no_mangle) const
+{
+  return node_graph_->get_subscriptions_info_by_topic(topic_name, no_mangle);
 }
 
 }  // namespace rclcpp

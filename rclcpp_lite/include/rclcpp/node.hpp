@@ -18,10 +18,12 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "rclcpp/any_subscription_callback.hpp"
 #include "rclcpp/callback_group.hpp"
@@ -29,6 +31,7 @@
 #include "rclcpp/logger.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
+#include "rclcpp/node_interfaces/node_graph_interface.hpp"
 #include "rclcpp/node_options.hpp"
 #include "rclcpp/publisher.hpp"
 #include "rclcpp/publisher_options.hpp"
@@ -64,6 +67,17 @@ public:
     CallbackGroupType group_type, bool automatically_add_to_executor_with_node = true);
 
   node_interfaces::NodeBaseInterface::SharedPtr get_node_base_interface();
+  node_interfaces::NodeGraphInterface::SharedPtr get_node_graph_interface();
+
+  /// The ROS graph as this node sees it; see NodeGraphInterface.
+  std::vector<std::string> get_node_names() const;
+  std::map<std::string, std::vector<std::string>> get_topic_names_and_types() const;
+  size_t count_publishers(const std::string & topic_name) const;
+  size_t count_subscribers(const std::string & topic_name) const;
+  std::vector<rclcpp::TopicEndpointInfo> get_publishers_info_by_topic(
+    const std::string & topic_name, bool no_mangle = false) const;
+  std::vector<rclcpp::TopicEndpointInfo> get_subscriptions_info_by_topic(
+    const std::string & topic_name, bool no_mangle = false) const;
 
   template<
     typename MessageT, typename AllocatorT = std::allocator<void>,
@@ -130,6 +144,7 @@ private:
   }
 
   node_interfaces::NodeBaseInterface::SharedPtr node_base_;
+  node_interfaces::NodeGraphInterface::SharedPtr node_graph_;
   Logger logger_;
 };
 

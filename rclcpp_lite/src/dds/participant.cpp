@@ -45,7 +45,9 @@ Participant::Participant(uint32_t domain_id, bool localhost_only, const std::str
   }
   try {
     discovery_ = std::make_unique<DiscoveryInfo>(participant_);
+    graph_cache_ = std::make_unique<GraphCache>(participant_, *discovery_);
   } catch (...) {
+    discovery_.reset();
     dds_delete(participant_);
     release_domain(domain_id);
     throw;
@@ -54,6 +56,7 @@ Participant::Participant(uint32_t domain_id, bool localhost_only, const std::str
 
 Participant::~Participant()
 {
+  graph_cache_.reset();
   discovery_.reset();
   dds_delete(participant_);
   release_domain(domain_id_);

@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "dds/discovery_info.hpp"
+#include "dds/graph_cache.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_introspection.hpp"
 
 namespace rclcpp
@@ -54,6 +55,8 @@ public:
   int32_t handle() const {return participant_;}
   /// What the participant announces on the ROS graph, and hears of the others.
   DiscoveryInfo & discovery() {return *discovery_;}
+  /// The ROS graph as this participant sees it now.
+  GraphSnapshot graph() {return graph_cache_->snapshot();}
 
 private:
   uint32_t domain_id_;
@@ -62,6 +65,7 @@ private:
   using TopicKey = std::pair<std::string, const void *>;  // DDS topic name, the type's members
   std::map<TopicKey, int32_t> topics_;
   std::unique_ptr<DiscoveryInfo> discovery_;
+  std::unique_ptr<GraphCache> graph_cache_;
 };
 
 }  // namespace detail

@@ -1,0 +1,86 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#ifndef DDS__GRAPH_CACHE_HPP_
+#define DDS__GRAPH_CACHE_HPP_
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "dds/discovery_info.hpp"
+#include "rclcpp/qos.hpp"
+#include "rmw_dds_common/msg/participant_entities_info.hpp"
+
+namespace rclcpp
+{
+namespace detail
+{
+
+struct GraphNode
+{
+  std::string name;
+  std::string node_namespace;
+};
+
+/// One reader or writer anywhere in the domain, as DDS discovery reports it, with the node that
+/// owns it according to its participant's ros_discovery_info.
+struct GraphEndpoint
+{
+  std::string dds_topic_name;  // "rt/cmd_vel"
+  std::string dds_type_name;  // "geometry_msgs::msg::dds_::Twist_"
+  Gid gid{};
+  bool is_writer = false;
+  QoS qos{10};
+  std::string node_name;
+  std::string node_namespace;
+};
+
+struct GraphSnapshot
+{
+  /// Participants in GID order, then their nodes in creation order.
+  std::vector<GraphNode> nodes;
+  /// In GID order.
+  std::vector<GraphEndpoint> endpoints;
+};
+
+/// The ROS graph as one participant sees it: DDS's built-in discovery topics for participants
+/// and endpoints, and everybody's ros_discovery_info for nodes. Read when asked.
+class GraphCache
+{
+public:
+  GraphCache(int32_t participant, DiscoveryInfo & discovery);
+  ~GraphCache();
+  GraphCache(const GraphCache &) = delete;
+  GraphCache & operator=(const GraphCache &) = delete;
+
+  GraphSnapshot snapshot();
+
+private:
+  void take_discovery_info();
+
+  DiscoveryInfo & discovery_;
+  int32_t participants_ = 0;
+  int32_t publications_ = 0;
+  int32_t subscriptions_ = 0;
+  std::mutex mutex_;
+  std::map<Gid, rmw_dds_common::msg::ParticipantEntitiesInfo> remote_;
+};
+
+}  // namespace detail
+}  // namespace rclcpp
+
+#endif  // DDS__GRAPH_CACHE_HPP_
