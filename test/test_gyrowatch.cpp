@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GyrowatchTest, WarnsAboutABestEffortPublisherAndTakesNothingFromIt)
 {
   LoopbackPeer peer(kGyroBestEffort);
-  QosSpec best_effort;
+  PeerQos best_effort;
   best_effort.reliable = false;
   Writer sensor(peer, kImuTopic, imu_type(), best_effort);
   ChildProcess gyro(gyrowatch_path(), program_options(kGyroBestEffort));
@@ -265,7 +265,7 @@ TEST(GyrowatchTest, LateJoinerLogsOnlyWhatIsWrittenAfterIt)
   // A publisher that keeps its last samples for late joiners: the subscription is volatile, so
   // it must not ask for them.
   LoopbackPeer peer(kGyroLateJoiner);
-  QosSpec keeps_history;
+  PeerQos keeps_history;
   keeps_history.transient_local = true;
   Writer writer(peer, kImuTopic, imu_type(), keeps_history);
   const Imu old_news = imu_with_angular_z(111.0);

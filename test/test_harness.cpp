@@ -22,11 +22,13 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "support/child_process.hpp"
 #include "support/dds_peer.hpp"
 #include "support/domain_ids.hpp"
 #include "support/humble_payloads.hpp"
+#include "support/raw_payloads.hpp"
 #include "support/wire_samples.hpp"
 
 namespace e2e
@@ -66,6 +68,26 @@ TEST(ChildProcessTest, CapturesBothStreamsAndSetsTheSigintDisposition)
     // Whatever the test itself inherited, the child gets exactly what was asked for.
     EXPECT_EQ(ignores(child, SIGINT), ignore_sigint);
   }
+}
+
+TEST(ChildProcessTest, TellsTheStreamsApartWhenAsked)
+{
+  ChildProcess::Options options;
+  options.args = {"-c", "echo out-1; echo err-1 >&2; echo out-2; printf err-tail >&2"};
+  options.separate_stderr = true;
+  ChildProcess child("/bin/sh", options);
+  const auto status = child.wait_exit(kWait);
+  ASSERT_TRUE(status.has_value());
+  ASSERT_TRUE(child.wait_for_end_of_output(kWait));
+  std::vector<std::string> out;
+  std::vector<std::string> err;
+  for (const auto & line : child.lines()) {
+    ASSERT_NE(line.stream, Stream::kMerged) << line.text;
+    (line.stream == Stream::kStdout ? out : err).push_back(line.text);
+  }
+  EXPECT_EQ(out, (std::vector<std::string>{"out-1", "out-2"}));
+  // A last line without its newline is kept.
+  EXPECT_EQ(err, (std::vector<std::string>{"err-1", "err-tail"}));
 }
 
 TEST(ChildProcessTest, DestructorKillsAndReapsAChildThatIgnoresSignals)
@@ -140,6 +162,36 @@ TEST(PeerWireTest, ImuTypeWritesHumbleBytesAndRawBytesGoOutUnchanged)
   EXPECT_EQ(to_hex(samples[0].payload), humble::kImuImuLink);
   EXPECT_EQ(to_hex(samples[1].payload), humble::kImuDefault);
   EXPECT_EQ(to_hex(samples[2].payload), humble::kImuImuLink);
+}
+
+TEST(PeerWireTest, HandBuiltImuBytesAgreeWithHumble)
+{
+  EXPECT_EQ(to_hex(imu_payload(1, std::string(1, '\0'), 0.0)), humble::kImuDefault);
+  // The length field sits where the recording has "imu_link" counted: 9 bytes with its NUL.
+  const Bytes link = from_hex(humble::kImuImuLink);
+  EXPECT_EQ(
+    to_hex(Bytes(link.begin() + kFrameIdLengthOffset, link.begin() + kFrameIdLengthOffset + 4)),
+    "09000000");
+  EXPECT_EQ(to_hex(with_frame_id_length(link, 9)), humble::kImuImuLink);
+}
+
+TEST(PeerWireTest, HostileImuPayloadsGoOutByteForByte)
+{
+  LoopbackPeer peer(kHarnessRawPayloads);
+  for (const auto & c : hostile_imu_cases()) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(c.raw_type->m_size + 4u, c.payload.size()) << "the carrier type does not fit";
+    const ImpostorType type(*c.raw_type, kImuTypeName);
+    // A topic per case: announced without type information, the cases' types would all match
+    // one another by name on one topic.
+    const std::string topic = std::string("e2e_raw_") + c.label;
+    RawReader reader(peer, topic, type.descriptor());
+    Writer writer(peer, topic, type.descriptor());
+    ASSERT_TRUE(writer.wait_matched(kWait));
+    writer.write_serialized(c.payload);
+    ASSERT_TRUE(reader.wait_for_samples(1, kWait));
+    EXPECT_EQ(to_hex(reader.samples()[0].payload), to_hex(c.payload));
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "child_process.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -109,6 +110,13 @@ ChildProcess::ChildProcess(const std::string & path, const Options & options)
   if (pipe2(fds, O_CLOEXEC) != 0) {
     throw std::system_error(errno, std::generic_category(), "pipe2");
   }
+  int err_fds[2] = {-1, -1};
+  if (options.separate_stderr && pipe2(err_fds, O_CLOEXEC) != 0) {
+    const int err = errno;
+    close(fds[0]);
+    close(fds[1]);
+    throw std::system_error(err, std::generic_category(), "pipe2");
+  }
   const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
   const pid_t parent = getpid();
   const long max_fd = sysconf(_SC_OPEN_MAX);  // NOLINT(runtime/int): the type sysconf returns
@@ -117,10 +125,10 @@ ChildProcess::ChildProcess(const std::string & path, const Options & options)
   pid_ = fork();
   if (pid_ < 0) {
     const int err = errno;
-    close(fds[0]);
-    close(fds[1]);
-    if (null_fd >= 0) {
-      close(null_fd);
+    for (const int fd : {fds[0], fds[1], err_fds[0], err_fds[1], null_fd}) {
+      if (fd >= 0) {
+        close(fd);
+      }
     }
     throw std::system_error(err, std::generic_category(), "fork");
   }
@@ -134,7 +142,7 @@ ChildProcess::ChildProcess(const std::string & path, const Options & options)
       dup2(null_fd, STDIN_FILENO);
     }
     dup2(fds[1], STDOUT_FILENO);
-    dup2(fds[1], STDERR_FILENO);
+    dup2(err_fds[1] >= 0 ? err_fds[1] : fds[1], STDERR_FILENO);
     struct sigaction action;
     std::memset(&action, 0, sizeof(action));
     sigemptyset(&action.sa_mask);
@@ -162,7 +170,14 @@ ChildProcess::ChildProcess(const std::string & path, const Options & options)
   if (null_fd >= 0) {
     close(null_fd);
   }
-  reader_ = std::thread([this, fd = fds[0]]() {read_output(fd);});
+  std::vector<Source> sources;
+  if (err_fds[0] >= 0) {
+    close(err_fds[1]);
+    sources = {{fds[0], Stream::kStdout}, {err_fds[0], Stream::kStderr}};
+  } else {
+    sources = {{fds[0], Stream::kMerged}};
+  }
+  reader_ = std::thread([this, sources]() {read_output(sources);});
 }
 
 ChildProcess::~ChildProcess()
@@ -181,34 +196,64 @@ ChildProcess::~ChildProcess()
   std::filesystem::remove_all(log_dir_, ignored);
 }
 
-void ChildProcess::read_output(int fd)
+void ChildProcess::read_output(std::vector<Source> sources)
 {
-  std::string partial;
+  std::vector<pollfd> fds;
+  for (const auto & source : sources) {
+    fds.push_back({source.fd, POLLIN, 0});
+  }
+  // What each stream has written after its last newline.
+  std::vector<std::string> partial(sources.size());
+  size_t open_count = sources.size();
   char buffer[4096];
-  while (true) {
-    const ssize_t n = read(fd, buffer, sizeof(buffer));
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
+  while (open_count > 0) {
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
       break;
     }
-    const auto now = Clock::now();
-    partial.append(buffer, static_cast<size_t>(n));
-    std::lock_guard<std::mutex> lock(mutex_);
-    size_t start = 0;
-    size_t newline;
-    while ((newline = partial.find('\n', start)) != std::string::npos) {
-      lines_.push_back({now, partial.substr(start, newline - start)});
-      start = newline + 1;
+    for (size_t i = 0; i < fds.size(); ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) {
+        continue;
+      }
+      const ssize_t n = read(fds[i].fd, buffer, sizeof(buffer));
+      if (n < 0 && errno == EINTR) {
+        continue;
+      }
+      const auto now = Clock::now();
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (n <= 0) {
+        // End of this stream: a last line without its newline still counts.
+        if (!partial[i].empty()) {
+          lines_.push_back({now, partial[i], sources[i].stream});
+          partial[i].clear();
+        }
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_count;
+      } else {
+        std::string & text = partial[i];
+        text.append(buffer, static_cast<size_t>(n));
+        size_t start = 0;
+        size_t newline;
+        while ((newline = text.find('\n', start)) != std::string::npos) {
+          lines_.push_back({now, text.substr(start, newline - start), sources[i].stream});
+          start = newline + 1;
+        }
+        text.erase(0, start);
+      }
+      changed_.notify_all();
     }
-    partial.erase(0, start);
-    changed_.notify_all();
   }
-  close(fd);
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!partial.empty()) {
-    lines_.push_back({Clock::now(), partial});
+  for (size_t i = 0; i < fds.size(); ++i) {
+    if (fds[i].fd >= 0) {
+      close(fds[i].fd);
+    }
+    if (!partial[i].empty()) {
+      lines_.push_back({Clock::now(), partial[i], sources[i].stream});
+    }
   }
   output_closed_ = true;
   changed_.notify_all();

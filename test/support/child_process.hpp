@@ -33,11 +33,16 @@ namespace e2e
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// Where a line came from. By default both streams share one pipe, which keeps their lines in the
+// order they were written but cannot tell them apart: such lines are kMerged.
+enum class Stream { kMerged, kStdout, kStderr };
+
 // One line the child wrote to stdout or stderr, stamped when the test read it.
 struct OutputLine
 {
   Clock::time_point when;
   std::string text;
+  Stream stream = Stream::kMerged;
 };
 
 // A program under test, run as a real process. Whatever happens to the test, the destructor
@@ -53,6 +58,10 @@ public:
     std::map<std::string, std::optional<std::string>> env;
     // Starts the program with SIGINT ignored, as a shell does for a background job.
     bool ignore_sigint = false;
+    // Reads stderr through a pipe of its own, so that each line says which stream it came
+    // from. Lines of one stream stay in order; between the two streams the order is only that
+    // in which the test happened to read them.
+    bool separate_stderr = false;
   };
 
   ChildProcess(const std::string & path, const Options & options);
@@ -85,7 +94,12 @@ public:
   bool running();
 
 private:
-  void read_output(int fd);
+  struct Source
+  {
+    int fd;
+    Stream stream;
+  };
+  void read_output(std::vector<Source> sources);
   std::optional<int> reap(bool block);
 
   pid_t pid_ = -1;

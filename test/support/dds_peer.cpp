@@ -46,24 +46,24 @@ dds_entity_t check(dds_entity_t result, const char * what)
   return result;
 }
 
-QosPtr make_qos(const QosSpec & spec)
+QosPtr make_qos(const PeerQos & wanted)
 {
   QosPtr qos(dds_create_qos());
-  if (spec.reliable) {
+  if (wanted.reliable) {
     dds_qset_reliability(qos.get(), DDS_RELIABILITY_RELIABLE, DDS_INFINITY);
   } else {
     dds_qset_reliability(qos.get(), DDS_RELIABILITY_BEST_EFFORT, 0);
   }
-  if (spec.transient_local) {
+  if (wanted.transient_local) {
     dds_qset_durability(qos.get(), DDS_DURABILITY_TRANSIENT_LOCAL);
     // Without this a transient-local writer keeps only its very last sample for late joiners.
     dds_qset_durability_service(
-      qos.get(), 0, DDS_HISTORY_KEEP_LAST, spec.depth, DDS_LENGTH_UNLIMITED, DDS_LENGTH_UNLIMITED,
+      qos.get(), 0, DDS_HISTORY_KEEP_LAST, wanted.depth, DDS_LENGTH_UNLIMITED, DDS_LENGTH_UNLIMITED,
       DDS_LENGTH_UNLIMITED);
   } else {
     dds_qset_durability(qos.get(), DDS_DURABILITY_VOLATILE);
   }
-  dds_qset_history(qos.get(), DDS_HISTORY_KEEP_LAST, spec.depth);
+  dds_qset_history(qos.get(), DDS_HISTORY_KEEP_LAST, wanted.depth);
   // ROS 2 topics carry classic CDR only.
   dds_data_representation_id_t xcdr1 = DDS_DATA_REPRESENTATION_XCDR1;
   dds_qset_data_representation(qos.get(), 1, &xcdr1);
@@ -181,7 +181,7 @@ dds_guid_t LoopbackPeer::guid() const
 
 RawReader::RawReader(
   LoopbackPeer & peer, const std::string & topic, const dds_topic_descriptor_t & type,
-  const QosSpec & qos)
+  const PeerQos & qos)
 {
   reader_ = check(
     dds_create_reader(peer.participant(), peer.topic(topic, type), make_qos(qos).get(), nullptr),
@@ -257,7 +257,7 @@ uint32_t RawReader::total_matched()
 
 Writer::Writer(
   LoopbackPeer & peer, const std::string & topic, const dds_topic_descriptor_t & type,
-  const QosSpec & qos)
+  const PeerQos & qos)
 : peer_(peer), type_(type)
 {
   writer_ = check(
@@ -288,10 +288,10 @@ const ddsi_sertype * Writer::sertype()
   // stays until this writer goes, and with it the sertype.
   probe_topic_ = peer_.topic("e2e_sertype_probe", type_);
   const dds_entity_t probe_writer = check(
-    dds_create_writer(peer_.participant(), probe_topic_, make_qos(QosSpec()).get(), nullptr),
+    dds_create_writer(peer_.participant(), probe_topic_, make_qos(PeerQos()).get(), nullptr),
     "probe writer");
   const dds_entity_t probe_reader = check(
-    dds_create_reader(peer_.participant(), probe_topic_, make_qos(QosSpec()).get(), nullptr),
+    dds_create_reader(peer_.participant(), probe_topic_, make_qos(PeerQos()).get(), nullptr),
     "probe reader");
   void * sample = dds_alloc(type_.m_size);
   std::memset(sample, 0, type_.m_size);

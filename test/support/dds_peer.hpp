@@ -43,7 +43,7 @@ struct QosDeleter
 using QosPtr = std::unique_ptr<dds_qos_t, QosDeleter>;
 
 // What a peer endpoint asks for or offers; the defaults are those of a ROS 2 `QoS(10)`.
-struct QosSpec
+struct PeerQos
 {
   bool reliable = true;
   bool transient_local = false;
@@ -84,7 +84,7 @@ class RawReader
 public:
   RawReader(
     LoopbackPeer & peer, const std::string & topic, const dds_topic_descriptor_t & type,
-    const QosSpec & qos = QosSpec());
+    const PeerQos & qos = PeerQos());
   ~RawReader();
 
   RawReader(const RawReader &) = delete;
@@ -111,7 +111,7 @@ class Writer
 public:
   Writer(
     LoopbackPeer & peer, const std::string & topic, const dds_topic_descriptor_t & type,
-    const QosSpec & qos = QosSpec());
+    const PeerQos & qos = PeerQos());
   ~Writer();
 
   Writer(const Writer &) = delete;

@@ -27,6 +27,7 @@ enum DomainId : int
   kFirstDomain = 1,
   kHarnessTwist = kFirstDomain,
   kHarnessImu,
+  kHarnessRawPayloads,
 
   kTwirlPublishes,
   kTwirlWireContract,
@@ -49,6 +50,9 @@ enum DomainId : int
   kGyroBestEffort,
   kGyroLateJoiner,
   kGyroPeerJoinsLater,
+
+  kHostileRecords,
+  kHostileReports,
 
   kSignalTwirlIntTraffic,
   kSignalTwirlTermTraffic,
