@@ -24,6 +24,7 @@
 #include "dds/cdr.hpp"
 #include "dds/message_topic.hpp"
 #include "geometry_msgs/msg/twist.hpp"
+#include "hex.hpp"
 #include "rclcpp/detail/type_support.hpp"
 #include "rclcpp_lite_test_msgs/msg/all_kinds.hpp"
 #include "sensor_msgs/msg/imu.hpp"
@@ -39,26 +40,6 @@ template<typename MessageT>
 const cdr::MessageMembers & members_of()
 {
   return rclcpp::detail::message_members(rclcpp::detail::get_message_type_support<MessageT>());
-}
-
-std::string to_hex(const std::vector<uint8_t> & bytes)
-{
-  static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (const uint8_t byte : bytes) {
-    hex += digits[byte >> 4];
-    hex += digits[byte & 15];
-  }
-  return hex;
-}
-
-std::vector<uint8_t> from_hex(const std::string & hex)
-{
-  std::vector<uint8_t> bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-    bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  }
-  return bytes;
 }
 
 template<typename MessageT>

@@ -30,6 +30,7 @@
 #include "dds/reader.hpp"
 #include "dds/writer.hpp"
 #include "geometry_msgs/msg/twist.hpp"
+#include "hex.hpp"
 #include "rclcpp/detail/type_support.hpp"
 #include "rclcpp/qos.hpp"
 #include "sensor_msgs/msg/imu.hpp"
@@ -65,26 +66,6 @@ std::string imu_default_hex()
   hex += std::string(3 * 16, '0') + "000000000000f03f";
   hex += std::string(33 * 16, '0');
   return hex;
-}
-
-std::string to_hex(const std::vector<uint8_t> & bytes)
-{
-  static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (const uint8_t byte : bytes) {
-    hex += digits[byte >> 4];
-    hex += digits[byte & 15];
-  }
-  return hex;
-}
-
-std::vector<uint8_t> from_hex(const std::string & hex)
-{
-  std::vector<uint8_t> bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-    bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  }
-  return bytes;
 }
 
 sensor_msgs::msg::Imu sample_imu(const std::string & frame_id, int32_t sec)
