@@ -81,18 +81,20 @@ void sertype_realloc_samples(
   void ** ptrs, const ddsi_sertype * type, void * old, size_t old_count, size_t count)
 {
   const MessageMembers & members = *static_cast<const MessageSertype *>(type)->members;
+  // Messages cannot be moved byte by byte (a std::string may point into itself), so a block is
+  // never grown in place: what it held goes, and a fresh one of `count` messages comes.
   auto * bytes = static_cast<char *>(old);
-  for (size_t i = count; i < old_count; ++i) {
+  for (size_t i = 0; bytes != nullptr && i < old_count; ++i) {
     members.fini_function(bytes + i * members.size_of_);
   }
-  auto * grown = static_cast<char *>(std::realloc(old, count * members.size_of_));
-  for (size_t i = old_count; grown != nullptr && i < count; ++i) {
+  std::free(old);
+  auto * fresh = static_cast<char *>(std::malloc(count * members.size_of_));
+  for (size_t i = 0; fresh != nullptr && i < count; ++i) {
     members.init_function(
-      grown + i * members.size_of_,
-      rosidl_runtime_cpp::MessageInitialization::ALL);
+      fresh + i * members.size_of_, rosidl_runtime_cpp::MessageInitialization::ALL);
   }
   for (size_t i = 0; ptrs != nullptr && i < count; ++i) {
-    ptrs[i] = grown == nullptr ? nullptr : grown + i * members.size_of_;
+    ptrs[i] = fresh == nullptr ? nullptr : fresh + i * members.size_of_;
   }
 }
 
