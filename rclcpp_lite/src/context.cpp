@@ -26,6 +26,7 @@
 #include "arguments.hpp"
 #include "context_internal.hpp"
 #include "dds/participant.hpp"
+#include "logging_output.hpp"
 #include "names.hpp"
 #include "rcutils/logging.h"
 #include "rcutils/logging_macros.h"
@@ -67,11 +68,6 @@ size_t domain_id_from_environment()
   return static_cast<size_t>(value);
 }
 
-void discard_log_record(
-  const rcutils_log_location_t *, int, const char *, rcutils_time_point_value_t, const char *,
-  va_list *)
-{}
-
 /// Applies the command line's log levels and output switches to rcutils.
 void configure_logging(const detail::ParsedArguments & arguments)
 {
@@ -90,8 +86,7 @@ void configure_logging(const detail::ParsedArguments & arguments)
         "failed to configure logging");
     }
   }
-  rcutils_logging_set_output_handler(
-    arguments.stdout_logs ? rcutils_logging_console_output_handler : discard_log_record);
+  detail::configure_logging_output(arguments);
 }
 
 }  // namespace
@@ -174,6 +169,9 @@ void Context::init(int argc, char const * const * argv, const InitOptions & init
   localhost_only_ = localhost_only != nullptr && std::string(localhost_only) == "1";
   shutdown_reason_.clear();
   valid_ = true;
+  if (init_options_.auto_initialize_logging()) {
+    detail::logging_output_acquired();
+  }
   std::lock_guard<std::mutex> contexts_lock(g_contexts_mutex);
   g_contexts.push_back(weak_from_this());
 }
@@ -210,6 +208,9 @@ bool Context::shutdown(const std::string & reason)
   shutdown_reason_ = reason;
   for (const auto & entry : on_shutdown_callbacks_) {
     entry.second();
+  }
+  if (init_options_.auto_initialize_logging()) {
+    detail::logging_output_released();
   }
   std::lock_guard<std::mutex> contexts_lock(g_contexts_mutex);
   for (auto it = g_contexts.begin(); it != g_contexts.end(); ) {

@@ -30,6 +30,7 @@
 #include "rclcpp/publisher.hpp"
 #include "rclcpp/subscription.hpp"
 #include "rclcpp/timer.hpp"
+#include "rosout.hpp"
 
 namespace rclcpp
 {
@@ -123,10 +124,17 @@ NodeBaseInterface::NodeBaseInterface(
   executor_link_ = std::make_shared<ExecutorLink>();
   participant_ = detail::ContextInternals::participant(*context_);
   graph_node_ = participant_->discovery().add_node(namespace_, name_);
+  try {
+    rosout_registration_ = detail::make_rosout_publisher(*this, options);
+  } catch (...) {
+    participant_->discovery().remove_node(graph_node_);  // no destructor runs for this node
+    throw;
+  }
 }
 
 NodeBaseInterface::~NodeBaseInterface()
 {
+  rosout_registration_.reset();
   participant_->discovery().remove_node(graph_node_);
 }
 

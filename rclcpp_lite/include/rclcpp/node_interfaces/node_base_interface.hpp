@@ -139,6 +139,8 @@ private:
   std::vector<Entry<SubscriptionBase>> subscriptions_;
   std::vector<Entry<TimerBase>> timers_;
   std::atomic<uint64_t> entities_generation_{0};
+  // This node's /rosout publisher and its place among the loggers whose records go out on it.
+  std::shared_ptr<void> rosout_registration_;
 };
 
 }  // namespace node_interfaces
