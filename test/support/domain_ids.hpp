@@ -72,6 +72,24 @@ enum DomainId : int
   kBadTopicName,
   kBadNodeName,
 
+  kGraphBothPrograms,
+  kGraphNamespace,
+  kGraphNodeName,
+  kGraphNamespaceAndNodeName,
+  kGraphSigint,
+  kRosoutRecord,
+  kRosoutRecordNamespace,
+  kRosoutRecordNodeName,
+  kRosoutLateJoiner,
+  kRosoutDisabled,
+  kRosoutLogLevelWarn,
+
+  kInspectGraph,
+  kInspectNamespace,
+  kInspectEcho,
+  kInspectPeerTypes,
+  kInspectBadInvocations,
+
   kDomainEnd
 };
 

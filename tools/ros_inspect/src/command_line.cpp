@@ -1,0 +1,240 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#include "ros_inspect/command_line.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace ros_inspect
+{
+
+namespace
+{
+
+/// The options one subcommand takes; --spin-time and --help go with every one.
+struct Option
+{
+  const char * long_name;
+  const char * short_name;
+  bool takes_value;
+};
+
+struct Subcommand
+{
+  const char * group;
+  const char * verb;
+  Command::Verb command;
+  /// What the one positional argument is, or nullptr when there is none.
+  const char * positional;
+  std::vector<Option> options;
+};
+
+const std::vector<Subcommand> & subcommands()
+{
+  static const std::vector<Subcommand> table = {
+    {"node", "list", Command::Verb::kNodeList, nullptr,
+      {{"--all", "-a", false}, {"--count-nodes", "-c", false}}},
+    {"node", "info", Command::Verb::kNodeInfo, "a node name", {}},
+    {"topic", "list", Command::Verb::kTopicList, nullptr,
+      {{"--show-types", "-t", false}, {"--count-topics", "-c", false},
+        {"--include-hidden-topics", nullptr, false}}},
+    {"topic", "info", Command::Verb::kTopicInfo, "a topic name", {{"--verbose", "-v", false}}},
+    {"topic", "echo", Command::Verb::kTopicEcho, "a topic name",
+      {{"--field", nullptr, true}, {"--once", nullptr, false}, {"--count", nullptr, true}}},
+  };
+  return table;
+}
+
+std::string verbs_of(const std::string & group)
+{
+  std::string verbs;
+  for (const auto & subcommand : subcommands()) {
+    if (group == subcommand.group) {
+      verbs += std::string(verbs.empty() ? "" : " or ") + subcommand.verb;
+    }
+  }
+  return verbs;
+}
+
+size_t positive_count(const std::string & option, const std::string & text)
+{
+  const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  // Nine digits at most: far more messages than anyone waits for, and no overflow.
+  if (!digits || text.size() > 9 || std::stoul(text) == 0) {
+    throw UsageError("option '" + option + "' needs a whole number from 1, not '" + text + "'");
+  }
+  return static_cast<size_t>(std::stoul(text));
+}
+
+std::chrono::milliseconds seconds_to_wait(const std::string & option, const std::string & text)
+{
+  char * end = nullptr;
+  const double seconds = text.empty() ? -1.0 : std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0.0 ||
+    seconds > 3600.0)
+  {
+    throw UsageError(
+            "option '" + option + "' needs a number of seconds from 0 to 3600, not '" + text +
+            "'");
+  }
+  return std::chrono::milliseconds(static_cast<int64_t>(std::llround(seconds * 1000.0)));
+}
+
+void apply(
+  Command & command, const std::string & option, const std::string & value, bool & once)
+{
+  if (option == "--spin-time") {
+    command.spin_time = seconds_to_wait(option, value);
+  } else if (option == "--all") {
+    command.all = true;
+  } else if (option == "--count-nodes" || option == "--count-topics") {
+    command.count_only = true;
+  } else if (option == "--show-types") {
+    command.show_types = true;
+  } else if (option == "--include-hidden-topics") {
+    command.include_hidden = true;
+  } else if (option == "--verbose") {
+    command.verbose = true;
+  } else if (option == "--field") {
+    if (value.empty()) {
+      throw UsageError("option '--field' needs a member path such as 'angular.z'");
+    }
+    command.field = value;
+  } else if (option == "--once") {
+    once = true;
+  } else if (option == "--count") {
+    command.max_messages = positive_count(option, value);
+  }
+}
+
+}  // namespace
+
+Command parse_command_line(const std::vector<std::string> & args)
+{
+  for (const auto & arg : args) {
+    if (arg == "-h" || arg == "--help") {
+      return Command{};
+    }
+  }
+  if (args.empty()) {
+    throw UsageError("missing command: 'node' or 'topic' (see --help)");
+  }
+  const std::string & group = args[0];
+  const std::string verbs = verbs_of(group);
+  if (verbs.empty()) {
+    throw UsageError("unknown command '" + group + "': 'node' or 'topic' (see --help)");
+  }
+  if (args.size() < 2) {
+    throw UsageError("'" + group + "' needs a subcommand: " + verbs);
+  }
+  const Subcommand * subcommand = nullptr;
+  for (const auto & candidate : subcommands()) {
+    if (group == candidate.group && args[1] == candidate.verb) {
+      subcommand = &candidate;
+    }
+  }
+  if (subcommand == nullptr) {
+    throw UsageError(
+            "unknown subcommand '" + group + " " + args[1] + "': " + verbs + " (see --help)");
+  }
+  const std::string where = group + " " + args[1];
+
+  Command command;
+  command.verb = subcommand->command;
+  bool once = false;
+  bool positional_seen = false;
+  std::vector<Option> options = subcommand->options;
+  options.push_back({"--spin-time", nullptr, true});
+  for (size_t i = 2; i < args.size(); ++i) {
+    const std::string & arg = args[i];
+    if (arg.size() < 2 || arg[0] != '-') {
+      if (subcommand->positional == nullptr || positional_seen) {
+        throw UsageError("unexpected argument '" + arg + "' for '" + where + "'");
+      }
+      command.name = arg;
+      positional_seen = true;
+      continue;
+    }
+    // "--name=value" or "--name value"; short options stand alone.
+    const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, equals);
+    const Option * option = nullptr;
+    for (const auto & candidate : options) {
+      if (name == candidate.long_name ||
+        (candidate.short_name != nullptr && name == candidate.short_name))
+      {
+        option = &candidate;
+      }
+    }
+    if (option == nullptr) {
+      throw UsageError("unknown option '" + arg + "' for '" + where + "'");
+    }
+    std::string value;
+    if (option->takes_value) {
+      if (equals != std::string::npos) {
+        value = arg.substr(equals + 1);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        throw UsageError("option '" + name + "' needs a value");
+      }
+    } else if (equals != std::string::npos) {
+      throw UsageError("option '" + name + "' takes no value");
+    }
+    apply(command, option->long_name, value, once);
+  }
+  if (subcommand->positional != nullptr && !positional_seen) {
+    throw UsageError("'" + where + "' needs " + subcommand->positional);
+  }
+  if (once) {
+    if (command.max_messages > 1) {
+      throw UsageError("options '--once' and '--count' ask for different numbers of messages");
+    }
+    command.max_messages = 1;
+  }
+  return command;
+}
+
+std::string usage(const std::string & program)
+{
+  return "usage: " + program + " <command> [options] [--ros-args ...]\n"
+         "\n"
+         "Looks at the ROS 2 graph as the ros2 command line does, on machines without ROS 2.\n"
+         "\n"
+         "commands:\n"
+         "  node list [-a|--all] [-c|--count-nodes]\n"
+         "      the nodes, sorted; those whose name starts with '_' only with --all\n"
+         "  node info <node>\n"
+         "      the topics a node publishes and subscribes to\n"
+         "  topic list [-t|--show-types] [-c|--count-topics] [--include-hidden-topics]\n"
+         "      the topics, sorted, with their types with --show-types\n"
+         "  topic info [-v|--verbose] <topic>\n"
+         "      a topic's type and endpoint counts; every endpoint and its QoS with --verbose\n"
+         "  topic echo <topic> [--field <a.b>] [--once] [--count <n>]\n"
+         "      the messages on a topic as YAML, each followed by '---', until Ctrl-C or\n"
+         "      <n> messages (one with --once); with --field, only that member\n"
+         "\n"
+         "options of every command:\n"
+         "  --spin-time <seconds>  the longest wait for discovery to settle (default 2)\n"
+         "  -h, --help             this text\n"
+         "\n"
+         "ROS arguments after --ros-args apply to the program's own node; ROS_DOMAIN_ID and\n"
+         "ROS_LOCALHOST_ONLY select the graph.\n";
+}
+
+}  // namespace ros_inspect

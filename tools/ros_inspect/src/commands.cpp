@@ -1,0 +1,358 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#include "ros_inspect/commands.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "rclcpp/exceptions/exceptions.hpp"
+#include "rclcpp/executors.hpp"
+#include "rclcpp/utilities.hpp"
+#include "ros_inspect/generic_subscription.hpp"
+#include "ros_inspect/graph_layouts.hpp"
+#include "ros_inspect/message_registry.hpp"
+#include "ros_inspect/yaml_printer.hpp"
+
+namespace ros_inspect
+{
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+using rclcpp::node_interfaces::NodeGraphInterface;
+
+// Discovery has settled once the graph has not changed for this long.
+constexpr std::chrono::milliseconds kQuietPeriod(500);
+constexpr std::chrono::milliseconds kPollPeriod(20);
+
+void print(const std::string & text)
+{
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+/// One line on stderr, worded as ros2 words it.
+void error(const std::string & text)
+{
+  std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+/// One line on stderr, of this program's own.
+void fail(const std::string & text)
+{
+  error("ros_inspect: " + text);
+}
+
+/// Everything of the graph that discovery fills in: nodes, topics and their endpoints.
+std::string graph_signature(const NodeGraphInterface & graph)
+{
+  std::vector<std::string> nodes = graph.get_node_names();
+  std::sort(nodes.begin(), nodes.end());
+  std::string signature;
+  for (const auto & node : nodes) {
+    signature += node + "\n";
+  }
+  for (const auto & topic : graph.get_topic_names_and_types(true)) {
+    signature += topic.first + "\n";
+    for (const bool writers : {true, false}) {
+      const auto endpoints = writers ?
+        graph.get_publishers_info_by_topic(topic.first, true) :
+        graph.get_subscriptions_info_by_topic(topic.first, true);
+      for (const auto & endpoint : endpoints) {
+        signature += " " + format_gid(endpoint.endpoint_gid()) + " " + endpoint.topic_type() +
+          " " + endpoint.node_namespace() + " " + endpoint.node_name() + "\n";
+      }
+    }
+  }
+  return signature;
+}
+
+/// Waits until the graph has been quiet for a while and `ready` (if any) holds, or until
+/// `budget` is spent. False when the context was shut down meanwhile.
+bool wait_for_discovery(
+  const NodeGraphInterface & graph, std::chrono::milliseconds budget,
+  const std::function<bool()> & ready = nullptr)
+{
+  const auto start = Clock::now();
+  const auto quiet = std::min<std::chrono::milliseconds>(kQuietPeriod, budget);
+  auto last_change = start;
+  std::string signature = graph_signature(graph);
+  while (rclcpp::ok()) {
+    const auto now = Clock::now();
+    if (now - start >= budget || (now - last_change >= quiet && (!ready || ready()))) {
+      return true;
+    }
+    std::this_thread::sleep_for(kPollPeriod);
+    std::string current = graph_signature(graph);
+    if (current != signature) {
+      signature = std::move(current);
+      last_change = Clock::now();
+    }
+  }
+  return false;
+}
+
+std::string seconds_text(std::chrono::milliseconds duration)
+{
+  char text[32];
+  std::snprintf(text, sizeof(text), "%g", static_cast<double>(duration.count()) / 1000.0);
+  return text;
+}
+
+std::string join(const std::vector<std::string> & items)
+{
+  std::string out;
+  for (const auto & item : items) {
+    out += (out.empty() ? "" : ", ") + item;
+  }
+  return out;
+}
+
+int node_list(const Command & command, const NodeGraphInterface & graph)
+{
+  if (!wait_for_discovery(graph, command.spin_time)) {
+    return 0;
+  }
+  const std::vector<std::string> nodes = nodes_to_list(graph.get_node_names(), command.all);
+  if (has_duplicates(nodes)) {
+    error(
+      "WARNING: Be aware that are nodes in the graph that share an exact name, this can have "
+      "unintended side effects.");
+  }
+  if (command.count_only) {
+    print(std::to_string(nodes.size()) + "\n");
+    return 0;
+  }
+  std::string out;
+  for (const auto & node : nodes) {
+    out += node + "\n";
+  }
+  print(out);
+  return 0;
+}
+
+/// The name and namespace of the node with this fully qualified name, if it is in the graph.
+std::optional<std::pair<std::string, std::string>> find_node(
+  const NodeGraphInterface & graph, const std::string & fully_qualified_name)
+{
+  for (const auto & node : graph.get_node_names_and_namespaces()) {
+    const std::string name =
+      (node.second == "/" ? std::string() : node.second) + "/" + node.first;
+    if (name == fully_qualified_name) {
+      return node;
+    }
+  }
+  return std::nullopt;
+}
+
+int node_info(const Command & command, const NodeGraphInterface & graph)
+{
+  const std::string name = command.name.rfind('/', 0) == 0 ? command.name : "/" + command.name;
+  if (!wait_for_discovery(
+      graph, command.spin_time, [&]() {return find_node(graph, name).has_value();}))
+  {
+    return 0;
+  }
+  const auto node = find_node(graph, name);
+  if (!node) {
+    error("Unable to find node '" + name + "'");
+    return 1;
+  }
+  NodeInterfaces interfaces;
+  try {
+    interfaces.subscribers = graph.get_subscriber_names_and_types_by_node(
+      node->first, node->second);
+    interfaces.publishers = graph.get_publisher_names_and_types_by_node(
+      node->first, node->second);
+  } catch (const std::runtime_error &) {
+    // It left the graph in between.
+    error("Unable to find node '" + name + "'");
+    return 1;
+  }
+  print(format_node_info(name, interfaces));
+  return 0;
+}
+
+NamesAndTypes topics_to_list(const NodeGraphInterface & graph, bool include_hidden)
+{
+  NamesAndTypes topics = graph.get_topic_names_and_types();
+  for (auto it = topics.begin(); it != topics.end(); ) {
+    it = !include_hidden && is_hidden_topic(it->first) ? topics.erase(it) : std::next(it);
+  }
+  return topics;
+}
+
+int topic_list(const Command & command, const NodeGraphInterface & graph)
+{
+  if (!wait_for_discovery(graph, command.spin_time)) {
+    return 0;
+  }
+  const NamesAndTypes topics = topics_to_list(graph, command.include_hidden);
+  print(
+    command.count_only ? std::to_string(topics.size()) + "\n" :
+    format_topic_list(topics, command.show_types));
+  return 0;
+}
+
+int topic_info(const Command & command, const NodeGraphInterface & graph)
+{
+  const auto known = [&]() {return graph.get_topic_names_and_types().count(command.name) > 0;};
+  if (!wait_for_discovery(graph, command.spin_time, known)) {
+    return 0;
+  }
+  const NamesAndTypes topics = graph.get_topic_names_and_types();
+  const auto topic = topics.find(command.name);
+  if (topic == topics.end()) {
+    error("Unknown topic '" + command.name + "'");
+    return 1;
+  }
+  print(
+    format_topic_info(
+      topic->second, graph.get_publishers_info_by_topic(topic->first),
+      graph.get_subscriptions_info_by_topic(topic->first), command.verbose));
+  return 0;
+}
+
+/// As ros2 does: what every publisher offers, and where they differ what reaches them all.
+rclcpp::QoS echo_qos(const std::vector<rclcpp::TopicEndpointInfo> & publishers)
+{
+  size_t best_effort = 0;
+  size_t transient_local = 0;
+  for (const auto & publisher : publishers) {
+    const rclcpp::QoS & offered = publisher.qos_profile();
+    best_effort += offered.reliability() == rclcpp::ReliabilityPolicy::BestEffort;
+    transient_local += offered.durability() == rclcpp::DurabilityPolicy::TransientLocal;
+  }
+  rclcpp::QoS qos(rclcpp::KeepLast(10));
+  if (best_effort > 0) {
+    qos.best_effort();
+    if (best_effort < publishers.size()) {
+      error(
+        "WARNING: some publishers offer RELIABLE, others BEST_EFFORT: subscribing BEST_EFFORT, "
+        "which receives from them all");
+    }
+  }
+  if (transient_local == publishers.size()) {
+    qos.transient_local();
+  } else if (transient_local > 0) {
+    error(
+      "WARNING: some publishers offer TRANSIENT_LOCAL, others VOLATILE: subscribing VOLATILE, "
+      "which receives from them all");
+  }
+  return qos;
+}
+
+int topic_echo(const Command & command, const std::shared_ptr<rclcpp::Node> & node)
+{
+  const NodeGraphInterface & graph = *node->get_node_graph_interface();
+  std::string topic;
+  try {
+    topic = node->get_node_base_interface()->resolve_topic_name(command.name);
+  } catch (const rclcpp::exceptions::NameValidationError & e) {
+    fail("invalid topic name '" + command.name + "': " + e.error_msg);
+    return 1;
+  }
+  const auto published = [&]() {return !graph.get_publishers_info_by_topic(topic).empty();};
+  if (!wait_for_discovery(graph, command.spin_time, published)) {
+    return 0;
+  }
+  const auto publishers = graph.get_publishers_info_by_topic(topic);
+  if (publishers.empty()) {
+    fail(
+      "no publisher on topic '" + topic + "' within " + seconds_text(command.spin_time) +
+      " s, so its type is not known");
+    return 1;
+  }
+  std::set<std::string> types;
+  for (const auto & publisher : publishers) {
+    types.insert(publisher.topic_type());
+  }
+  if (types.size() > 1) {
+    fail(
+      "the publishers on topic '" + topic + "' disagree on its type: " +
+      join(std::vector<std::string>(types.begin(), types.end())));
+    return 1;
+  }
+  const std::string type = *types.begin();
+  const rosidl_message_type_support_t * type_support = find_message_type(type);
+  if (type_support == nullptr) {
+    fail(
+      "topic '" + topic + "' carries " + type + ", for which this build has no interface "
+      "definition (it has " + join(known_message_types()) + ")");
+    return 1;
+  }
+  const auto & members = introspection_members(type_support);
+  std::optional<FieldPath> field;
+  if (!command.field.empty()) {
+    try {
+      field.emplace(members, command.field);
+    } catch (const std::invalid_argument & e) {
+      fail(std::string("invalid --field: ") + e.what());
+      return 1;
+    }
+  }
+
+  rclcpp::executors::SingleThreadedExecutor executor;
+  size_t printed = 0;
+  auto subscription = std::make_shared<GenericSubscription>(
+    node->get_node_base_interface().get(), command.name, type_support, echo_qos(publishers),
+    [&](const void * message) {
+      if (command.max_messages != 0 && printed >= command.max_messages) {
+        return;
+      }
+      print((field ? field->to_yaml(message) : message_to_yaml(members, message)) + "---\n");
+      if (++printed == command.max_messages) {
+        executor.cancel();
+      }
+    });
+  node->get_node_base_interface()->add_subscription(subscription, nullptr);
+  executor.add_node(node);
+  executor.spin();
+  return 0;
+}
+
+}  // namespace
+
+int run_command(const Command & command, const std::shared_ptr<rclcpp::Node> & node)
+{
+  const NodeGraphInterface & graph = *node->get_node_graph_interface();
+  switch (command.verb) {
+    case Command::Verb::kNodeList:
+      return node_list(command, graph);
+    case Command::Verb::kNodeInfo:
+      return node_info(command, graph);
+    case Command::Verb::kTopicList:
+      return topic_list(command, graph);
+    case Command::Verb::kTopicInfo:
+      return topic_info(command, graph);
+    case Command::Verb::kTopicEcho:
+      return topic_echo(command, node);
+    case Command::Verb::kHelp:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace ros_inspect
