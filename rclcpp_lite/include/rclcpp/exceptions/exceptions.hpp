@@ -175,6 +175,74 @@ public:
   : std::runtime_error("node is invalid") {}
 };
 
+// Parameter errors. Those constructed from a bare string take their whole text from the caller.
+
+class InvalidParametersException : public std::runtime_error
+{
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class InvalidParameterValueException : public std::runtime_error
+{
+public:
+  using std::runtime_error::runtime_error;
+};
+
+/// "parameter '<name>' has invalid type: <message>".
+class InvalidParameterTypeException : public std::runtime_error
+{
+public:
+  InvalidParameterTypeException(const std::string & name, const std::string & message)
+  : std::runtime_error("parameter '" + name + "' has invalid type: " + message) {}
+};
+
+/// "Statically typed parameter '<name>' must be initialized.".
+class UninitializedStaticallyTypedParameterException : public std::runtime_error
+{
+public:
+  explicit UninitializedStaticallyTypedParameterException(const std::string & name)
+  : std::runtime_error("Statically typed parameter '" + name + "' must be initialized.") {}
+};
+
+class ParameterAlreadyDeclaredException : public std::runtime_error
+{
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class ParameterNotDeclaredException : public std::runtime_error
+{
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class ParameterImmutableException : public std::runtime_error
+{
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class ParameterModifiedInCallbackException : public std::runtime_error
+{
+public:
+  using std::runtime_error::runtime_error;
+};
+
+/// "parameter '<name>' is not initialized".
+class ParameterUninitializedException : public std::runtime_error
+{
+public:
+  explicit ParameterUninitializedException(const std::string & name)
+  : std::runtime_error("parameter '" + name + "' is not initialized") {}
+};
+
+class InvalidQosOverridesException : public std::runtime_error
+{
+public:
+  using std::runtime_error::runtime_error;
+};
+
 }  // namespace exceptions
 }  // namespace rclcpp
 
