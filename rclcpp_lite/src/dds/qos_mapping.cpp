@@ -19,6 +19,9 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <string>
+
+#include "rclcpp/exceptions/exceptions.hpp"
 
 namespace rclcpp
 {
@@ -53,6 +56,19 @@ const char * unsupported_qos(const QoS & qos)
     return "unsupported negative QoS duration";
   }
   return nullptr;
+}
+
+void check_endpoint_qos(const QoS & qos, const char * what)
+{
+  if (const char * reason = unsupported_qos(qos)) {
+    exceptions::throw_from_rcl_error(
+      exceptions::RCLErrorBase(exceptions::RCL_RET_ERROR, reason, __FILE__, __LINE__), what);
+  }
+}
+
+std::string dds_topic_name(const std::string & ros_topic_name, const QoS & qos)
+{
+  return qos.avoid_ros_namespace_conventions() ? ros_topic_name : "rt" + ros_topic_name;
 }
 
 dds_qos_t * make_endpoint_qos(const QoS & qos)

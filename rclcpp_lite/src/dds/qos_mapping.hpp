@@ -18,6 +18,7 @@
 #include <dds/dds.h>
 
 #include <cstdint>
+#include <string>
 
 #include "rclcpp/qos.hpp"
 #include "rclcpp/qos_event.hpp"
@@ -30,6 +31,14 @@ namespace detail
 /// Why Cyclone cannot take `qos`, or nullptr when it can. Checked before mapping, so that no
 /// value is ever wrapped into another.
 const char * unsupported_qos(const QoS & qos);
+
+/// Throws RCLError "<what>: <why>" when Cyclone cannot take `qos`, e.g. "could not create
+/// publisher".
+void check_endpoint_qos(const QoS & qos, const char * what);
+
+/// The DDS topic of a ROS topic: "rt" + the name, or the name itself with
+/// avoid_ros_namespace_conventions.
+std::string dds_topic_name(const std::string & ros_topic_name, const QoS & qos);
 
 /// rmw_cyclonedds' mapping of a ROS QoS, with XCDR1 pinned so that ROS peers understand us.
 /// The caller deletes it.

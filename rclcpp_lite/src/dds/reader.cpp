@@ -22,22 +22,11 @@
 
 #include "dds/error.hpp"
 #include "dds/qos_mapping.hpp"
-#include "rclcpp/exceptions/exceptions.hpp"
 
 namespace rclcpp
 {
 namespace detail
 {
-
-namespace
-{
-
-std::string dds_topic_name(const std::string & ros_topic_name, const QoS & qos)
-{
-  return qos.avoid_ros_namespace_conventions() ? ros_topic_name : "rt" + ros_topic_name;
-}
-
-}  // namespace
 
 Reader::Reader(
   std::shared_ptr<Participant> participant, uint64_t graph_node,
@@ -46,11 +35,7 @@ Reader::Reader(
 : participant_(std::move(participant)), graph_node_(graph_node),
   members_(message_members(type_support))
 {
-  if (const char * reason = unsupported_qos(qos)) {
-    exceptions::throw_from_rcl_error(
-      exceptions::RCLErrorBase(exceptions::RCL_RET_ERROR, reason, __FILE__, __LINE__),
-      "could not create subscription");
-  }
+  check_endpoint_qos(qos, "could not create subscription");
   const std::string topic_name = dds_topic_name(ros_topic_name, qos);
   const int32_t topic = participant_->topic(members_, topic_name);
   dds_qos_t * dds_qos = make_endpoint_qos(qos);

@@ -23,22 +23,11 @@
 #include "dds/error.hpp"
 #include "dds/message_topic.hpp"
 #include "dds/qos_mapping.hpp"
-#include "rclcpp/exceptions/exceptions.hpp"
 
 namespace rclcpp
 {
 namespace detail
 {
-
-namespace
-{
-
-std::string dds_topic_name(const std::string & ros_topic_name, const QoS & qos)
-{
-  return qos.avoid_ros_namespace_conventions() ? ros_topic_name : "rt" + ros_topic_name;
-}
-
-}  // namespace
 
 Writer::Writer(
   std::shared_ptr<Participant> participant, uint64_t graph_node,
@@ -46,11 +35,7 @@ Writer::Writer(
   const QoS & qos)
 : participant_(std::move(participant)), graph_node_(graph_node)
 {
-  if (const char * reason = unsupported_qos(qos)) {
-    exceptions::throw_from_rcl_error(
-      exceptions::RCLErrorBase(exceptions::RCL_RET_ERROR, reason, __FILE__, __LINE__),
-      "could not create publisher");
-  }
+  check_endpoint_qos(qos, "could not create publisher");
   const std::string topic_name = dds_topic_name(ros_topic_name, qos);
   const int32_t topic = participant_->topic(message_members(type_support), topic_name);
   dds_qos_t * dds_qos = make_endpoint_qos(qos);
