@@ -208,6 +208,9 @@ TEST_F(HostilePeerTest, LogsOnlyWellFormedSamplesAndKeepsRunning)
 // that drops malformed samples silently.
 TEST_F(HostilePeerTest, ReportsEachMalformedKindOnceOnStderr)
 {
+  if (!E2E_BUNDLED_RCLCPP) {
+    GTEST_SKIP() << "the report of refused samples is the bundled client library's own";
+  }
   play_cases(kHostileReports);
   if (HasFatalFailure()) {
     return;
