@@ -63,6 +63,9 @@ constexpr char kRosoutTopic[] = "rt/rosout";
 constexpr char kLogType[] = "rcl_interfaces::msg::dds_::Log_";
 constexpr char kTwistType[] = "geometry_msgs::msg::dds_::Twist_";
 constexpr char kImuType[] = "sensor_msgs::msg::dds_::Imu_";
+// Every node writes its parameter changes here, and reads the topic as its time source does.
+constexpr char kParameterEventsTopic[] = "rt/parameter_events";
+constexpr char kParameterEventType[] = "rcl_interfaces::msg::dds_::ParameterEvent_";
 constexpr char kTwirlPrefix[] = "Published cmd_vel angular z = ";
 // The console records carry their time, so that each can be paired with its /rosout record.
 constexpr char kStampedFormat[] = "{time} {severity} {name}: {message}";
@@ -591,13 +594,15 @@ std::vector<std::string> node_problems(
 ExpectedNode twirldrive_node(
   const std::string & node_namespace = "/", const std::string & node_name = "twirldrive")
 {
-  return ExpectedNode{node_namespace, node_name, {{kCmdVelTopic, kTwistType}}, {},
-    Rosout::kRequired};
+  return ExpectedNode{node_namespace, node_name,
+    {{kCmdVelTopic, kTwistType}, {kParameterEventsTopic, kParameterEventType}},
+    {{kParameterEventsTopic, kParameterEventType}}, Rosout::kRequired};
 }
 
 ExpectedNode gyrowatch_node()
 {
-  return ExpectedNode{"/", "gyrowatch", {}, {{kImuTopic, kImuType}}, Rosout::kRequired};
+  return ExpectedNode{"/", "gyrowatch", {{kParameterEventsTopic, kParameterEventType}},
+    {{kImuTopic, kImuType}, {kParameterEventsTopic, kParameterEventType}}, Rosout::kRequired};
 }
 
 /// What rcl asks for /rosout: reliable, transient-local, keep-last 1000, a 10 s lifespan.

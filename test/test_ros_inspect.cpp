@@ -152,6 +152,10 @@ bool has_lines(const Outcome & run, const std::vector<std::string> & wanted)
     wanted.begin(), wanted.end(), [&](const std::string & line) {return has_line(run.out, line);});
 }
 
+// What `node info` lists of the endpoints every node has.
+const char kParameterEventsLine[] = "/parameter_events: rcl_interfaces/msg/ParameterEvent";
+const char kRosoutLine[] = "/rosout: rcl_interfaces/msg/Log";
+
 std::string own_node(pid_t pid)
 {
   return "_ros_inspect_" + std::to_string(pid);
@@ -312,8 +316,12 @@ TEST(RosInspectTest, ListsAndDescribesTheNodesAndTopicsOfRunningPrograms)
   ASSERT_TRUE(succeeded(twirl_info)) << twirl_info.transcript;
   const auto twirl_sections = node_info_sections(twirl_info.out, "/twirldrive");
   ASSERT_EQ(twirl_sections.size(), 6u) << twirl_info.transcript;
-  EXPECT_FALSE(has_line(twirl_sections[0], "/cmd_vel: geometry_msgs/msg/Twist"));
-  EXPECT_TRUE(has_line(twirl_sections[1], "/cmd_vel: geometry_msgs/msg/Twist"))
+  // Every node also writes and reads /parameter_events, as a real one does.
+  EXPECT_EQ(twirl_sections[0], std::vector<std::string>{kParameterEventsLine})
+    << twirl_info.transcript;
+  EXPECT_EQ(
+    twirl_sections[1], (std::vector<std::string>{
+        "/cmd_vel: geometry_msgs/msg/Twist", kParameterEventsLine, kRosoutLine}))
     << twirl_info.transcript;
   for (size_t i = 2; i < 6; ++i) {
     EXPECT_TRUE(twirl_sections[i].empty()) << twirl_info.transcript;
@@ -324,8 +332,14 @@ TEST(RosInspectTest, ListsAndDescribesTheNodesAndTopicsOfRunningPrograms)
   ASSERT_TRUE(succeeded(gyro_info)) << gyro_info.transcript;
   const auto gyro_sections = node_info_sections(gyro_info.out, "/gyrowatch");
   ASSERT_EQ(gyro_sections.size(), 6u) << gyro_info.transcript;
-  EXPECT_TRUE(has_line(gyro_sections[0], "/imu: sensor_msgs/msg/Imu")) << gyro_info.transcript;
-  EXPECT_FALSE(has_line(gyro_sections[1], "/imu: sensor_msgs/msg/Imu"));
+  EXPECT_EQ(
+    gyro_sections[0], (std::vector<std::string>{"/imu: sensor_msgs/msg/Imu", kParameterEventsLine}))
+    << gyro_info.transcript;
+  EXPECT_EQ(gyro_sections[1], (std::vector<std::string>{kParameterEventsLine, kRosoutLine}))
+    << gyro_info.transcript;
+  for (size_t i = 2; i < 6; ++i) {
+    EXPECT_TRUE(gyro_sections[i].empty()) << gyro_info.transcript;
+  }
 
   const Outcome topics = inspect_until(
     kInspectGraph, {"topic", "list"},
@@ -376,7 +390,11 @@ TEST(RosInspectTest, SeesNamespacedNodesAndTakesRosArgumentsItself)
   ASSERT_TRUE(succeeded(info)) << info.transcript;
   const auto sections = node_info_sections(info.out, "/robot/twirldrive");
   ASSERT_EQ(sections.size(), 6u) << info.transcript;
-  EXPECT_TRUE(has_line(sections[1], "/cmd_vel: geometry_msgs/msg/Twist")) << info.transcript;
+  EXPECT_EQ(sections[0], std::vector<std::string>{kParameterEventsLine}) << info.transcript;
+  EXPECT_EQ(
+    sections[1], (std::vector<std::string>{
+        "/cmd_vel: geometry_msgs/msg/Twist", kParameterEventsLine, kRosoutLine}))
+    << info.transcript;
 
   const Outcome gone = inspect(kInspectNamespace, {"node", "info", "/twirldrive"});
   ASSERT_TRUE(gone.status.has_value());

@@ -16,7 +16,9 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rclcpp
@@ -30,8 +32,14 @@ Node::Node(
   const std::string & node_name, const std::string & namespace_, const NodeOptions & options)
 : node_base_(std::make_shared<node_interfaces::NodeBaseInterface>(node_name, namespace_, options)),
   node_graph_(std::make_shared<node_interfaces::NodeGraphInterface>(node_base_.get())),
+  node_parameters_(
+    std::make_shared<node_interfaces::NodeParametersInterface>(node_base_.get(), options)),
   logger_(node_base_->get_logger_name())
-{}
+{
+  parameter_events_subscription_ = create_subscription<rcl_interfaces::msg::ParameterEvent>(
+    "/parameter_events", rclcpp::QoS(rclcpp::KeepLast(1000)).reliable().durability_volatile(),
+    [](std::shared_ptr<const rcl_interfaces::msg::ParameterEvent>) {});
+}
 
 Node::~Node() = default;
 
@@ -69,6 +77,105 @@ node_interfaces::NodeBaseInterface::SharedPtr Node::get_node_base_interface()
 node_interfaces::NodeGraphInterface::SharedPtr Node::get_node_graph_interface()
 {
   return node_graph_;
+}
+
+node_interfaces::NodeParametersInterface::SharedPtr Node::get_node_parameters_interface()
+{
+  return node_parameters_;
+}
+
+const rclcpp::ParameterValue & Node::declare_parameter(
+  const std::string & name, const rclcpp::ParameterValue & default_value,
+  const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor, bool ignore_override)
+{
+  return node_parameters_->declare_parameter(
+    name, default_value, parameter_descriptor, ignore_override);
+}
+
+const rclcpp::ParameterValue & Node::declare_parameter(
+  const std::string & name, rclcpp::ParameterType type,
+  const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor, bool ignore_override)
+{
+  return node_parameters_->declare_parameter(name, type, parameter_descriptor, ignore_override);
+}
+
+void Node::undeclare_parameter(const std::string & name)
+{
+  node_parameters_->undeclare_parameter(name);
+}
+
+bool Node::has_parameter(const std::string & name) const
+{
+  return node_parameters_->has_parameter(name);
+}
+
+rcl_interfaces::msg::SetParametersResult Node::set_parameter(const rclcpp::Parameter & parameter)
+{
+  return node_parameters_->set_parameters_atomically({parameter});
+}
+
+std::vector<rcl_interfaces::msg::SetParametersResult> Node::set_parameters(
+  const std::vector<rclcpp::Parameter> & parameters)
+{
+  return node_parameters_->set_parameters(parameters);
+}
+
+rcl_interfaces::msg::SetParametersResult Node::set_parameters_atomically(
+  const std::vector<rclcpp::Parameter> & parameters)
+{
+  return node_parameters_->set_parameters_atomically(parameters);
+}
+
+rclcpp::Parameter Node::get_parameter(const std::string & name) const
+{
+  return node_parameters_->get_parameter(name);
+}
+
+bool Node::get_parameter(const std::string & name, rclcpp::Parameter & parameter) const
+{
+  return node_parameters_->get_parameter(name, parameter);
+}
+
+std::vector<rclcpp::Parameter> Node::get_parameters(const std::vector<std::string> & names) const
+{
+  return node_parameters_->get_parameters(names);
+}
+
+rcl_interfaces::msg::ParameterDescriptor Node::describe_parameter(const std::string & name) const
+{
+  auto descriptors = node_parameters_->describe_parameters({name});
+  if (descriptors.size() != 1) {
+    throw std::runtime_error("number of described parameters unexpectedly more than one");
+  }
+  return descriptors.front();
+}
+
+std::vector<rcl_interfaces::msg::ParameterDescriptor> Node::describe_parameters(
+  const std::vector<std::string> & names) const
+{
+  return node_parameters_->describe_parameters(names);
+}
+
+std::vector<uint8_t> Node::get_parameter_types(const std::vector<std::string> & names) const
+{
+  return node_parameters_->get_parameter_types(names);
+}
+
+rcl_interfaces::msg::ListParametersResult Node::list_parameters(
+  const std::vector<std::string> & prefixes, uint64_t depth) const
+{
+  return node_parameters_->list_parameters(prefixes, depth);
+}
+
+Node::OnSetParametersCallbackHandle::SharedPtr Node::add_on_set_parameters_callback(
+  OnParametersSetCallbackType callback)
+{
+  return node_parameters_->add_on_set_parameters_callback(std::move(callback));
+}
+
+void Node::remove_on_set_parameters_callback(const OnSetParametersCallbackHandle * const handler)
+{
+  node_parameters_->remove_on_set_parameters_callback(handler);
 }
 
 std::vector<std::string> Node::get_node_names() const

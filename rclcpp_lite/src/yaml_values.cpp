@@ -76,8 +76,8 @@ bool parses_completely_as_double(const char * value)
   return errno == 0 && end != value && *value != '\0' && *end == '\0';
 }
 
-/// How rcl types a scalar: YAML 1.1 booleans, then strtol (so 0x10 and 010 are integers), then
-/// strtod and the .inf/.nan spellings; a quoted scalar and anything else is a string.
+}  // namespace
+
 ValueType scalar_type(const char * value, bool quoted)
 {
   if (quoted) {
@@ -101,8 +101,6 @@ ValueType scalar_type(const char * value, bool quoted)
   }
   return ValueType::String;
 }
-
-}  // namespace
 
 bool is_quoted(const yaml_event_t & event)
 {

@@ -37,6 +37,10 @@ enum class ValueType
   String,
 };
 
+/// How rcl types a scalar: YAML 1.1 booleans, then strtol (so 0x10 and 010 are integers), then
+/// strtod and the .inf/.nan spellings; a quoted scalar and anything else is a string.
+ValueType scalar_type(const char * value, bool quoted);
+
 bool is_quoted(const yaml_event_t & event);
 
 const char * scalar_text(const yaml_event_t & event);

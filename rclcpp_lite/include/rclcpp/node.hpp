@@ -28,11 +28,15 @@
 #include "rclcpp/any_subscription_callback.hpp"
 #include "rclcpp/callback_group.hpp"
 #include "rclcpp/context.hpp"
+#include "rclcpp/exceptions/exceptions.hpp"
 #include "rclcpp/logger.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
 #include "rclcpp/node_interfaces/node_graph_interface.hpp"
+#include "rclcpp/node_interfaces/node_parameters_interface.hpp"
 #include "rclcpp/node_options.hpp"
+#include "rclcpp/parameter.hpp"
+#include "rclcpp/parameter_value.hpp"
 #include "rclcpp/publisher.hpp"
 #include "rclcpp/publisher_options.hpp"
 #include "rclcpp/qos.hpp"
@@ -68,6 +72,7 @@ public:
 
   node_interfaces::NodeBaseInterface::SharedPtr get_node_base_interface();
   node_interfaces::NodeGraphInterface::SharedPtr get_node_graph_interface();
+  node_interfaces::NodeParametersInterface::SharedPtr get_node_parameters_interface();
 
   /// The ROS graph as this node sees it; see NodeGraphInterface.
   std::vector<std::string> get_node_names() const;
@@ -122,6 +127,160 @@ public:
     return timer;
   }
 
+  using OnSetParametersCallbackHandle = rclcpp::node_interfaces::OnSetParametersCallbackHandle;
+  using OnParametersSetCallbackType =
+    rclcpp::node_interfaces::NodeParametersInterface::OnParametersSetCallbackType;
+
+  /// Parameters; see NodeParametersInterface.
+  const rclcpp::ParameterValue & declare_parameter(
+    const std::string & name, const rclcpp::ParameterValue & default_value,
+    const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
+    rcl_interfaces::msg::ParameterDescriptor(),
+    bool ignore_override = false);
+  const rclcpp::ParameterValue & declare_parameter(
+    const std::string & name, rclcpp::ParameterType type,
+    const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
+    rcl_interfaces::msg::ParameterDescriptor{},
+    bool ignore_override = false);
+
+  /// The declared value as a ParameterT; a value of another type (a dynamically typed
+  /// parameter's override) throws InvalidParameterTypeException and stays declared.
+  template<typename ParameterT>
+  auto declare_parameter(
+    const std::string & name, const ParameterT & default_value,
+    const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
+    rcl_interfaces::msg::ParameterDescriptor(),
+    bool ignore_override = false)
+  {
+    const rclcpp::ParameterValue & value = declare_parameter(
+      name, rclcpp::ParameterValue(default_value), parameter_descriptor, ignore_override);
+    try {
+      return value.get<ParameterT>();
+    } catch (const rclcpp::ParameterTypeException & error) {
+      throw rclcpp::exceptions::InvalidParameterTypeException(name, error.what());
+    }
+  }
+
+  /// Declared with ParameterT's type and no default: without an override the parameter stays
+  /// declared but uninitialized, and UninitializedStaticallyTypedParameterException is thrown.
+  template<typename ParameterT>
+  auto declare_parameter(
+    const std::string & name,
+    const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
+    rcl_interfaces::msg::ParameterDescriptor(),
+    bool ignore_override = false)
+  {
+    const rclcpp::ParameterType type = rclcpp::ParameterValue(ParameterT{}).get_type();
+    const rclcpp::ParameterValue & value =
+      declare_parameter(name, type, parameter_descriptor, ignore_override);
+    try {
+      return value.get<ParameterT>();
+    } catch (const rclcpp::ParameterTypeException &) {
+      throw rclcpp::exceptions::UninitializedStaticallyTypedParameterException(name);
+    }
+  }
+
+  /// Each entry as "<namespace_>.<key>" (the key alone for an empty namespace), in key order.
+  template<typename ParameterT>
+  std::vector<ParameterT> declare_parameters(
+    const std::string & namespace_, const std::map<std::string, ParameterT> & parameters,
+    bool ignore_overrides = false)
+  {
+    std::vector<ParameterT> result;
+    for (const auto & entry : parameters) {
+      result.push_back(
+        static_cast<ParameterT>(declare_parameter(
+          namespace_.empty() ? entry.first : namespace_ + "." + entry.first, entry.second,
+          rcl_interfaces::msg::ParameterDescriptor(), ignore_overrides)));
+    }
+    return result;
+  }
+
+  template<typename ParameterT>
+  std::vector<ParameterT> declare_parameters(
+    const std::string & namespace_,
+    const std::map<std::string,
+    std::pair<ParameterT, rcl_interfaces::msg::ParameterDescriptor>> & parameters,
+    bool ignore_overrides = false)
+  {
+    std::vector<ParameterT> result;
+    for (const auto & entry : parameters) {
+      result.push_back(
+        static_cast<ParameterT>(declare_parameter(
+          namespace_.empty() ? entry.first : namespace_ + "." + entry.first,
+          entry.second.first, entry.second.second, ignore_overrides)));
+    }
+    return result;
+  }
+
+  void undeclare_parameter(const std::string & name);
+  bool has_parameter(const std::string & name) const;
+  rcl_interfaces::msg::SetParametersResult set_parameter(const rclcpp::Parameter & parameter);
+  std::vector<rcl_interfaces::msg::SetParametersResult> set_parameters(
+    const std::vector<rclcpp::Parameter> & parameters);
+  rcl_interfaces::msg::SetParametersResult set_parameters_atomically(
+    const std::vector<rclcpp::Parameter> & parameters);
+
+  rclcpp::Parameter get_parameter(const std::string & name) const;
+  bool get_parameter(const std::string & name, rclcpp::Parameter & parameter) const;
+
+  /// False, leaving `parameter` alone, when the name is undeclared or has no value.
+  template<typename ParameterT>
+  bool get_parameter(const std::string & name, ParameterT & parameter) const
+  {
+    rclcpp::Parameter found;
+    if (!get_parameter(name, found)) {
+      return false;
+    }
+    parameter = static_cast<ParameterT>(found.get_value<ParameterT>());
+    return true;
+  }
+
+  template<typename ParameterT>
+  bool get_parameter_or(
+    const std::string & name, ParameterT & parameter, const ParameterT & alternative_value) const
+  {
+    const bool got = get_parameter(name, parameter);
+    if (!got) {
+      parameter = alternative_value;
+    }
+    return got;
+  }
+
+  template<typename ParameterT>
+  ParameterT get_parameter_or(const std::string & name, const ParameterT & alternative_value) const
+  {
+    ParameterT parameter;
+    get_parameter_or(name, parameter, alternative_value);
+    return parameter;
+  }
+
+  std::vector<rclcpp::Parameter> get_parameters(const std::vector<std::string> & names) const;
+
+  /// The parameters named "<prefix>.<key>", keyed by <key>; false when none matched.
+  template<typename ParameterT>
+  bool get_parameters(const std::string & prefix, std::map<std::string, ParameterT> & values) const
+  {
+    std::map<std::string, rclcpp::Parameter> parameters;
+    const bool found = node_parameters_->get_parameters_by_prefix(prefix, parameters);
+    for (const auto & entry : parameters) {
+      values[entry.first] = static_cast<ParameterT>(entry.second.get_value<ParameterT>());
+    }
+    return found;
+  }
+
+  rcl_interfaces::msg::ParameterDescriptor describe_parameter(const std::string & name) const;
+  std::vector<rcl_interfaces::msg::ParameterDescriptor> describe_parameters(
+    const std::vector<std::string> & names) const;
+  std::vector<uint8_t> get_parameter_types(const std::vector<std::string> & names) const;
+  rcl_interfaces::msg::ListParametersResult list_parameters(
+    const std::vector<std::string> & prefixes, uint64_t depth) const;
+
+  /// Keep the handle: the callback is removed when its last copy goes.
+  [[nodiscard]] OnSetParametersCallbackHandle::SharedPtr add_on_set_parameters_callback(
+    OnParametersSetCallbackType callback);
+  void remove_on_set_parameters_callback(const OnSetParametersCallbackHandle * const handler);
+
 private:
   template<typename DurationRepT, typename DurationT>
   static std::chrono::nanoseconds safe_period(std::chrono::duration<DurationRepT, DurationT> period)
@@ -145,6 +304,9 @@ private:
 
   node_interfaces::NodeBaseInterface::SharedPtr node_base_;
   node_interfaces::NodeGraphInterface::SharedPtr node_graph_;
+  node_interfaces::NodeParametersInterface::SharedPtr node_parameters_;
+  // What a node's time source listens to; the events are not used yet.
+  std::shared_ptr<SubscriptionBase> parameter_events_subscription_;
   Logger logger_;
 };
 

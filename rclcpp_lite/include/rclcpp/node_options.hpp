@@ -20,12 +20,14 @@
 
 #include "rclcpp/context.hpp"
 #include "rclcpp/init_options.hpp"
+#include "rclcpp/parameter.hpp"
 
 namespace rclcpp
 {
 
-/// How a node is made. Only the context and the node's own ROS arguments change anything in
-/// this library; the other switches are kept so that code written for rclcpp compiles.
+/// How a node is made. The context, the node's own ROS arguments, rosout, the parameter
+/// switches and overrides change something in this library; the other switches are kept so
+/// that code written for rclcpp compiles.
 class NodeOptions
 {
 public:
@@ -90,6 +92,42 @@ public:
     return *this;
   }
 
+  /// Initial values for this node's parameters; they win over the command line's.
+  const std::vector<rclcpp::Parameter> & parameter_overrides() const
+  {
+    return parameter_overrides_;
+  }
+  NodeOptions & parameter_overrides(const std::vector<rclcpp::Parameter> & parameter_overrides)
+  {
+    parameter_overrides_ = parameter_overrides;
+    return *this;
+  }
+  template<typename ParameterT>
+  NodeOptions & append_parameter_override(const std::string & name, const ParameterT & value)
+  {
+    parameter_overrides_.emplace_back(name, rclcpp::ParameterValue(value));
+    return *this;
+  }
+
+  bool allow_undeclared_parameters() const {return allow_undeclared_parameters_;}
+  NodeOptions & allow_undeclared_parameters(bool allow_undeclared_parameters)
+  {
+    allow_undeclared_parameters_ = allow_undeclared_parameters;
+    return *this;
+  }
+
+  bool automatically_declare_parameters_from_overrides() const
+  {
+    return automatically_declare_parameters_from_overrides_;
+  }
+  NodeOptions & automatically_declare_parameters_from_overrides(
+    bool automatically_declare_parameters_from_overrides)
+  {
+    automatically_declare_parameters_from_overrides_ =
+      automatically_declare_parameters_from_overrides;
+    return *this;
+  }
+
   const rcl_allocator_t & allocator() const {return allocator_;}
 
 private:
@@ -102,6 +140,9 @@ private:
   bool enable_topic_statistics_ = false;
   bool start_parameter_services_ = true;
   bool start_parameter_event_publisher_ = true;
+  std::vector<rclcpp::Parameter> parameter_overrides_;
+  bool allow_undeclared_parameters_ = false;
+  bool automatically_declare_parameters_from_overrides_ = false;
 };
 
 }  // namespace rclcpp
