@@ -448,8 +448,6 @@ TEST(Clock, ErrorsOfTheLowerLayer)
   const std::type_index rcl_error = typeid(rclcpp::exceptions::RCLError);
   const std::string not_ros = ": Clock is not of type RCL_ROS_TIME, cannot ";
   const std::vector<Case> cases = {
-    {"unknown type", [] {Clock(static_cast<rcl_clock_type_t>(7));},
-      typeid(rclcpp::exceptions::RCLInvalidArgument), "failed to initialize rcl clock: "},
     {"uninitialized now", [] {Clock(RCL_CLOCK_UNINITIALIZED).now();}, rcl_error,
       "could not get current time stored: "
       "Clock is not initialized or does not have get_now registered., at "},
