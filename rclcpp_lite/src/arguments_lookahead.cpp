@@ -76,6 +76,19 @@ ParseResult Lookahead::expect(Lexeme type, std::string * lexeme_text)
   return ParseResult::Ok;
 }
 
+ParseResult accept_node_prefix(Lookahead & lex, std::string * node_name)
+{
+  const auto next = lex.peek2();
+  if (next.first != Lexeme::Token || next.second != Lexeme::Colon) {
+    return ParseResult::Ok;
+  }
+  ParseResult ret = lex.expect(Lexeme::Token, node_name);
+  if (ret == ParseResult::Ok) {
+    ret = lex.expect(Lexeme::Colon);
+  }
+  return ret;
+}
+
 }  // namespace ros_arguments
 }  // namespace detail
 }  // namespace rclcpp

@@ -58,6 +58,10 @@ private:
   ErrorState & error_;
 };
 
+/// The optional `nodename:` in front of a `-r` or `-p` rule: read into `node_name` when it is
+/// there, left alone when it is not.
+ParseResult accept_node_prefix(Lookahead & lex, std::string * node_name);
+
 }  // namespace ros_arguments
 }  // namespace detail
 }  // namespace rclcpp

@@ -129,19 +129,12 @@ ParseResult parse_param_name(Lookahead & lex, std::string * name)
 ParseResult parse_param_rule(const char * arg, ErrorState & error, ParameterOverride * rule)
 {
   Lookahead lex(arg, error);
-  const auto next = lex.peek2();
-  if (next.first == Lexeme::Token && next.second == Lexeme::Colon) {
-    ParseResult ret = lex.expect(Lexeme::Token, &rule->node_name);
-    if (ret == ParseResult::Ok) {
-      ret = lex.expect(Lexeme::Colon);
-    }
-    if (ret != ParseResult::Ok) {
-      return ret == ParseResult::WrongLexeme ? ParseResult::InvalidParamRule : ret;
-    }
-  } else {
-    rule->node_name = "/**";
+  rule->node_name = "/**";  // every node, unless a `nodename:` prefix says otherwise
+  ParseResult ret = accept_node_prefix(lex, &rule->node_name);
+  if (ret != ParseResult::Ok) {
+    return ret == ParseResult::WrongLexeme ? ParseResult::InvalidParamRule : ret;
   }
-  ParseResult ret = parse_param_name(lex, &rule->name);
+  ret = parse_param_name(lex, &rule->name);
   if (ret != ParseResult::Ok) {
     return ret == ParseResult::WrongLexeme ? ParseResult::InvalidParamRule : ret;
   }

@@ -196,17 +196,10 @@ ParseResult parse_namespace_replacement(Lookahead & lex, RemapRule * rule)
 ParseResult parse_remap_rule(const char * arg, ErrorState & error, RemapRule * rule)
 {
   Lookahead lex(arg, error);
-  const auto next = lex.peek2();
-  if (next.first == Lexeme::Token && next.second == Lexeme::Colon) {
-    ParseResult ret = lex.expect(Lexeme::Token, &rule->node_name);
-    if (ret == ParseResult::Ok) {
-      ret = lex.expect(Lexeme::Colon);
-    }
-    if (ret != ParseResult::Ok) {
-      return ret;
-    }
+  ParseResult ret = accept_node_prefix(lex, &rule->node_name);
+  if (ret != ParseResult::Ok) {
+    return ret;
   }
-  ParseResult ret;
   switch (lex.peek()) {
     case Lexeme::Node:
       ret = parse_node_replacement(lex, rule);
