@@ -162,6 +162,23 @@ void SingleThreadedExecutor::spin_some(std::chrono::nanoseconds max_duration)
   spinning_.store(false);
 }
 
+void SingleThreadedExecutor::spin_once(std::chrono::nanoseconds timeout)
+{
+  if (spinning_.exchange(true)) {
+    throw std::runtime_error("spin_once() called while already spinning");
+  }
+  SpinningGuard guard{spinning_};
+  spin_once_impl(timeout);
+}
+
+void SingleThreadedExecutor::spin_once_impl(std::chrono::nanoseconds timeout)
+{
+  auto keep_going = [this]() {return context_->is_valid() && spinning_.load();};
+  if (keep_going()) {
+    wait_loop_->wait_and_execute(timeout, keep_going);
+  }
+}
+
 void SingleThreadedExecutor::cancel()
 {
   spinning_.store(false);

@@ -13,14 +13,144 @@
 // limitations under the License.
 
 #include "rclcpp/qos.hpp"
+
+#include <chrono>
+#include <cstdint>
+
 #include "rclcpp/qos_event.hpp"
 
 namespace rclcpp
 {
 
-QoS::QoS(const QoSInitialization & qos_initialization)
-: history_(qos_initialization.history_policy), depth_(qos_initialization.depth)
+namespace
+{
+
+QoS::Duration from_rmw_time(const rmw_time_t & time)
+{
+  const auto max_seconds =
+    std::chrono::duration_cast<std::chrono::seconds>(QoS::Duration::max()).count();
+  if (time.sec >= static_cast<uint64_t>(max_seconds)) {
+    return QoS::Duration::max();
+  }
+  return std::chrono::seconds(time.sec) + std::chrono::nanoseconds(time.nsec);
+}
+
+rmw_time_t to_rmw_time(QoS::Duration duration)
+{
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
+  return rmw_time_t{
+    static_cast<uint64_t>(seconds.count()),
+    static_cast<uint64_t>((duration - seconds).count())};
+}
+
+HistoryPolicy from_rmw(rmw_qos_history_policy_t policy)
+{
+  switch (policy) {
+    case RMW_QOS_POLICY_HISTORY_KEEP_LAST: return HistoryPolicy::KeepLast;
+    case RMW_QOS_POLICY_HISTORY_KEEP_ALL: return HistoryPolicy::KeepAll;
+    case RMW_QOS_POLICY_HISTORY_SYSTEM_DEFAULT: return HistoryPolicy::SystemDefault;
+    default: return HistoryPolicy::Unknown;
+  }
+}
+
+ReliabilityPolicy from_rmw(rmw_qos_reliability_policy_t policy)
+{
+  switch (policy) {
+    case RMW_QOS_POLICY_RELIABILITY_RELIABLE: return ReliabilityPolicy::Reliable;
+    case RMW_QOS_POLICY_RELIABILITY_BEST_EFFORT: return ReliabilityPolicy::BestEffort;
+    case RMW_QOS_POLICY_RELIABILITY_SYSTEM_DEFAULT: return ReliabilityPolicy::SystemDefault;
+    default: return ReliabilityPolicy::Unknown;
+  }
+}
+
+DurabilityPolicy from_rmw(rmw_qos_durability_policy_t policy)
+{
+  switch (policy) {
+    case RMW_QOS_POLICY_DURABILITY_VOLATILE: return DurabilityPolicy::Volatile;
+    case RMW_QOS_POLICY_DURABILITY_TRANSIENT_LOCAL: return DurabilityPolicy::TransientLocal;
+    case RMW_QOS_POLICY_DURABILITY_SYSTEM_DEFAULT: return DurabilityPolicy::SystemDefault;
+    default: return DurabilityPolicy::Unknown;
+  }
+}
+
+LivelinessPolicy from_rmw(rmw_qos_liveliness_policy_t policy)
+{
+  switch (policy) {
+    case RMW_QOS_POLICY_LIVELINESS_AUTOMATIC: return LivelinessPolicy::Automatic;
+    case RMW_QOS_POLICY_LIVELINESS_MANUAL_BY_TOPIC: return LivelinessPolicy::ManualByTopic;
+    case RMW_QOS_POLICY_LIVELINESS_SYSTEM_DEFAULT: return LivelinessPolicy::SystemDefault;
+    default: return LivelinessPolicy::Unknown;
+  }
+}
+
+}  // namespace
+
+QoSInitialization QoSInitialization::from_rmw(const rmw_qos_profile_t & rmw_qos)
+{
+  switch (rmw_qos.history) {
+    case RMW_QOS_POLICY_HISTORY_KEEP_ALL:
+      return KeepAll();
+    case RMW_QOS_POLICY_HISTORY_KEEP_LAST:
+    default:
+      return KeepLast(rmw_qos.depth);
+  }
+}
+
+QoS::QoS(const QoSInitialization & qos_initialization, const rmw_qos_profile_t & initial_profile)
+: history_(qos_initialization.history_policy), depth_(qos_initialization.depth),
+  reliability_(from_rmw(initial_profile.reliability)),
+  durability_(from_rmw(initial_profile.durability)),
+  deadline_(from_rmw_time(initial_profile.deadline)),
+  lifespan_(from_rmw_time(initial_profile.lifespan)),
+  liveliness_(from_rmw(initial_profile.liveliness)),
+  liveliness_lease_duration_(from_rmw_time(initial_profile.liveliness_lease_duration)),
+  avoid_ros_namespace_conventions_(initial_profile.avoid_ros_namespace_conventions)
 {}
+
+rmw_qos_profile_t QoS::get_rmw_qos_profile() const
+{
+  rmw_qos_profile_t profile{};
+  switch (history_) {
+    case HistoryPolicy::KeepLast: profile.history = RMW_QOS_POLICY_HISTORY_KEEP_LAST; break;
+    case HistoryPolicy::KeepAll: profile.history = RMW_QOS_POLICY_HISTORY_KEEP_ALL; break;
+    case HistoryPolicy::SystemDefault:
+      profile.history = RMW_QOS_POLICY_HISTORY_SYSTEM_DEFAULT; break;
+    default: profile.history = RMW_QOS_POLICY_HISTORY_UNKNOWN; break;
+  }
+  profile.depth = depth_;
+  switch (reliability_) {
+    case ReliabilityPolicy::Reliable:
+      profile.reliability = RMW_QOS_POLICY_RELIABILITY_RELIABLE; break;
+    case ReliabilityPolicy::BestEffort:
+      profile.reliability = RMW_QOS_POLICY_RELIABILITY_BEST_EFFORT; break;
+    case ReliabilityPolicy::SystemDefault:
+      profile.reliability = RMW_QOS_POLICY_RELIABILITY_SYSTEM_DEFAULT; break;
+    default: profile.reliability = RMW_QOS_POLICY_RELIABILITY_UNKNOWN; break;
+  }
+  switch (durability_) {
+    case DurabilityPolicy::Volatile:
+      profile.durability = RMW_QOS_POLICY_DURABILITY_VOLATILE; break;
+    case DurabilityPolicy::TransientLocal:
+      profile.durability = RMW_QOS_POLICY_DURABILITY_TRANSIENT_LOCAL; break;
+    case DurabilityPolicy::SystemDefault:
+      profile.durability = RMW_QOS_POLICY_DURABILITY_SYSTEM_DEFAULT; break;
+    default: profile.durability = RMW_QOS_POLICY_DURABILITY_UNKNOWN; break;
+  }
+  profile.deadline = to_rmw_time(deadline_);
+  profile.lifespan = to_rmw_time(lifespan_);
+  switch (liveliness_) {
+    case LivelinessPolicy::Automatic:
+      profile.liveliness = RMW_QOS_POLICY_LIVELINESS_AUTOMATIC; break;
+    case LivelinessPolicy::ManualByTopic:
+      profile.liveliness = RMW_QOS_POLICY_LIVELINESS_MANUAL_BY_TOPIC; break;
+    case LivelinessPolicy::SystemDefault:
+      profile.liveliness = RMW_QOS_POLICY_LIVELINESS_SYSTEM_DEFAULT; break;
+    default: profile.liveliness = RMW_QOS_POLICY_LIVELINESS_UNKNOWN; break;
+  }
+  profile.liveliness_lease_duration = to_rmw_time(liveliness_lease_duration_);
+  profile.avoid_ros_namespace_conventions = avoid_ros_namespace_conventions_;
+  return profile;
+}
 
 QoS::QoS(size_t history_depth)
 : QoS(KeepLast(history_depth))
@@ -109,6 +239,18 @@ SensorDataQoS::SensorDataQoS(const QoSInitialization & qos_initialization)
 {
   best_effort();
 }
+
+ServicesQoS::ServicesQoS(const QoSInitialization & qos_initialization)
+: QoS(qos_initialization, rmw_qos_profile_services_default)
+{}
+
+ParametersQoS::ParametersQoS(const QoSInitialization & qos_initialization)
+: QoS(qos_initialization, rmw_qos_profile_parameters)
+{}
+
+ParameterEventsQoS::ParameterEventsQoS(const QoSInitialization & qos_initialization)
+: QoS(qos_initialization, rmw_qos_profile_parameter_events)
+{}
 
 SystemDefaultsQoS::SystemDefaultsQoS(const QoSInitialization & qos_initialization)
 : QoS(qos_initialization)

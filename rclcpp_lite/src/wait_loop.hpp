@@ -27,8 +27,10 @@
 #include "dds/participant.hpp"
 #include "dds/wait_set.hpp"
 #include "rclcpp/callback_group.hpp"
+#include "rclcpp/client.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
 #include "rclcpp/publisher.hpp"
+#include "rclcpp/service.hpp"
 #include "rclcpp/subscription.hpp"
 #include "rclcpp/timer.hpp"
 
@@ -38,17 +40,22 @@ namespace detail
 {
 
 /// What an executor serves and how it waits for it: the nodes and callback groups added to it,
-/// the wait set, and the entities attached to it. Wait-set tokens are (index << 2) | kind;
+/// the wait set, and the entities attached to it. Wait-set tokens are (index << 3) | kind;
 /// 0 is the wait set's own wake-up.
 class WaitLoop
 {
 public:
+  // In the order one wake serves them.
   enum TokenKind : intptr_t
   {
     kMessage = 1,
-    kSubscriptionEvent = 2,
-    kPublisherEvent = 3,
+    kRequest = 2,
+    kReply = 3,
+    kSubscriptionEvent = 4,
+    kPublisherEvent = 5,
   };
+  static constexpr int kKindBits = 3;
+  static constexpr intptr_t kKindMask = (1 << kKindBits) - 1;
 
   struct Source
   {
@@ -130,7 +137,8 @@ public:
   }
 
   /// Waits for work for at most `timeout` (negative: until there is some) and runs it: due
-  /// timers first, then messages in the order the subscriptions were made, then QoS events;
+  /// timers first, then messages in the order the subscriptions were made, then requests to
+  /// services, then replies to clients, then QoS events;
   /// stops between callbacks once `keep_going` says so.
   template<typename KeepGoing>
   void wait_and_execute(std::chrono::nanoseconds timeout, KeepGoing keep_going)
@@ -165,7 +173,10 @@ public:
     // The middleware reports in an order of its own; tokens sort by kind, then by index.
     std::sort(
       ready_.begin(), ready_.end(), [](intptr_t left, intptr_t right) {
-        return (left & 3) != (right & 3) ? (left & 3) < (right & 3) : (left >> 2) < (right >> 2);
+        const intptr_t left_kind = left & kKindMask;
+        const intptr_t right_kind = right & kKindMask;
+        return left_kind != right_kind ? left_kind < right_kind :
+        (left >> kKindBits) < (right >> kKindBits);
       });
     for (const auto & timer : timers) {
       if (!keep_going()) {
@@ -210,6 +221,8 @@ private:
     timers_.clear();
     subscriptions_.clear();
     publishers_.clear();
+    services_.clear();
+    clients_.clear();
     generation_sum = 0;
     for (const auto & source : serving_) {
       generation_sum += source.node->get_entities_generation() + 1;
@@ -230,18 +243,28 @@ private:
       for (const auto & subscription : entities.subscriptions) {
         const intptr_t index = static_cast<intptr_t>(subscriptions_.size());
         subscriptions_.push_back(subscription);
-        wait_set_->attach_message(subscription->get_reader(), (index << 2) | kMessage);
+        wait_set_->attach_message(subscription->get_reader(), (index << kKindBits) | kMessage);
         if (subscription->has_incompatible_qos_handler()) {
           wait_set_->attach_incompatible_qos(
-            subscription->get_reader(), (index << 2) | kSubscriptionEvent);
+            subscription->get_reader(), (index << kKindBits) | kSubscriptionEvent);
         }
+      }
+      for (const auto & service : entities.services) {
+        const intptr_t index = static_cast<intptr_t>(services_.size());
+        services_.push_back(service);
+        wait_set_->attach_requests(service->get_server(), (index << kKindBits) | kRequest);
+      }
+      for (const auto & client : entities.clients) {
+        const intptr_t index = static_cast<intptr_t>(clients_.size());
+        clients_.push_back(client);
+        wait_set_->attach_replies(client->get_client(), (index << kKindBits) | kReply);
       }
       for (const auto & publisher : entities.publishers) {
         const intptr_t index = static_cast<intptr_t>(publishers_.size());
         publishers_.push_back(publisher);
         if (publisher->has_incompatible_qos_handler()) {
           wait_set_->attach_incompatible_qos(
-            publisher->get_writer(), (index << 2) | kPublisherEvent);
+            publisher->get_writer(), (index << kKindBits) | kPublisherEvent);
         }
       }
     }
@@ -251,17 +274,33 @@ private:
 
   void execute(intptr_t token)
   {
-    const size_t index = static_cast<size_t>(token >> 2);
-    switch (token & 3) {
+    const size_t index = static_cast<size_t>(token >> kKindBits);
+    switch (token & kKindMask) {
       case kMessage:
       case kSubscriptionEvent:
         if (index < subscriptions_.size()) {
           if (auto subscription = subscriptions_[index].lock()) {
-            if ((token & 3) == kMessage) {
+            if ((token & kKindMask) == kMessage) {
               subscription->take_and_dispatch();
             } else {
               subscription->handle_incompatible_qos_event();
             }
+            return;
+          }
+        }
+        break;
+      case kRequest:
+        if (index < services_.size()) {
+          if (auto service = services_[index].lock()) {
+            service->take_and_dispatch();
+            return;
+          }
+        }
+        break;
+      case kReply:
+        if (index < clients_.size()) {
+          if (auto client = clients_[index].lock()) {
+            client->take_and_dispatch();
             return;
           }
         }
@@ -294,6 +333,8 @@ private:
   std::vector<std::shared_ptr<TimerBase>> live_timers_;
   std::vector<std::weak_ptr<SubscriptionBase>> subscriptions_;
   std::vector<std::weak_ptr<PublisherBase>> publishers_;
+  std::vector<std::weak_ptr<ServiceBase>> services_;
+  std::vector<std::weak_ptr<ClientBase>> clients_;
   std::vector<intptr_t> ready_;
 };
 

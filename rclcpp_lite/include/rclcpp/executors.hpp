@@ -15,13 +15,17 @@
 #ifndef RCLCPP__EXECUTORS_HPP_
 #define RCLCPP__EXECUTORS_HPP_
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "rclcpp/callback_group.hpp"
 #include "rclcpp/context.hpp"
+#include "rclcpp/future_return_code.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/node.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
@@ -82,9 +86,53 @@ public:
   void spin();
   /// Runs what is ready now, without waiting, for at most `max_duration` (0: no limit).
   void spin_some(std::chrono::nanoseconds max_duration = std::chrono::nanoseconds(0));
+  /// Waits at most `timeout` (negative: no limit) for work, and runs what one wake brings.
+  void spin_once(std::chrono::nanoseconds timeout = std::chrono::nanoseconds(-1));
+
+  /// Spins until `future` is ready (SUCCESS), `timeout` has passed (TIMEOUT; negative: no
+  /// limit), or the context is shut down or cancel() is called (INTERRUPTED).
+  template<typename FutureT, typename TimeRepT = int64_t, typename TimeT = std::milli>
+  FutureReturnCode spin_until_future_complete(
+    const FutureT & future,
+    std::chrono::duration<TimeRepT, TimeT> timeout = std::chrono::duration<TimeRepT, TimeT>(-1))
+  {
+    if (future.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      return FutureReturnCode::SUCCESS;
+    }
+    const auto timeout_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(timeout);
+    const auto end_time = std::chrono::steady_clock::now() + timeout_ns;
+    if (spinning_.exchange(true)) {
+      throw std::runtime_error("spin_until_future_complete() called while already spinning");
+    }
+    SpinningGuard guard{spinning_};
+    while (context_->is_valid() && spinning_.load()) {
+      std::chrono::nanoseconds left(-1);
+      if (timeout_ns.count() >= 0) {
+        left = std::max(end_time - std::chrono::steady_clock::now(), std::chrono::nanoseconds(0));
+      }
+      spin_once_impl(left);
+      if (future.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        return FutureReturnCode::SUCCESS;
+      }
+      if (timeout_ns.count() >= 0 && std::chrono::steady_clock::now() >= end_time) {
+        return FutureReturnCode::TIMEOUT;
+      }
+    }
+    return FutureReturnCode::INTERRUPTED;
+  }
+
   void cancel();
 
 private:
+  struct SpinningGuard
+  {
+    std::atomic_bool & spinning;
+    ~SpinningGuard() {spinning.store(false);}
+  };
+
+  /// One wait and what it brings; the caller holds `spinning_`.
+  void spin_once_impl(std::chrono::nanoseconds timeout);
+
   /// Has the node wake this executor when its entities or timers change.
   void watch(const node_interfaces::NodeBaseInterface::SharedPtr & node);
 
@@ -96,7 +144,60 @@ private:
   std::atomic_bool spinning_{false};
 };
 
+/// Serves the node with `executor` until the future is ready; see
+/// SingleThreadedExecutor::spin_until_future_complete.
+template<typename FutureT, typename TimeRepT = int64_t, typename TimeT = std::milli>
+FutureReturnCode spin_node_until_future_complete(
+  SingleThreadedExecutor & executor, node_interfaces::NodeBaseInterface::SharedPtr node_ptr,
+  const FutureT & future,
+  std::chrono::duration<TimeRepT, TimeT> timeout = std::chrono::duration<TimeRepT, TimeT>(-1))
+{
+  executor.add_node(node_ptr);
+  struct RemoveNode
+  {
+    SingleThreadedExecutor & executor;
+    node_interfaces::NodeBaseInterface::SharedPtr node;
+    ~RemoveNode() {executor.remove_node(node);}
+  } remove_node{executor, node_ptr};
+  return executor.spin_until_future_complete(future, timeout);
+}
+
+template<typename NodeT = rclcpp::Node, typename FutureT, typename TimeRepT = int64_t,
+  typename TimeT = std::milli>
+FutureReturnCode spin_node_until_future_complete(
+  SingleThreadedExecutor & executor, std::shared_ptr<NodeT> node_ptr, const FutureT & future,
+  std::chrono::duration<TimeRepT, TimeT> timeout = std::chrono::duration<TimeRepT, TimeT>(-1))
+{
+  return spin_node_until_future_complete(
+    executor, node_ptr->get_node_base_interface(), future, timeout);
+}
+
 }  // namespace executors
+
+/// What executors are to the rest of the API, e.g. SyncParametersClient's.
+using Executor = executors::SingleThreadedExecutor;
+
+/// Serves the node with an executor of its own until the future is ready.
+template<typename FutureT, typename TimeRepT = int64_t, typename TimeT = std::milli>
+FutureReturnCode spin_until_future_complete(
+  node_interfaces::NodeBaseInterface::SharedPtr node_ptr, const FutureT & future,
+  std::chrono::duration<TimeRepT, TimeT> timeout = std::chrono::duration<TimeRepT, TimeT>(-1))
+{
+  ExecutorOptions options;
+  options.context = node_ptr->get_context();
+  executors::SingleThreadedExecutor executor(options);
+  return executors::spin_node_until_future_complete(executor, node_ptr, future, timeout);
+}
+
+template<typename NodeT = rclcpp::Node, typename FutureT, typename TimeRepT = int64_t,
+  typename TimeT = std::milli>
+FutureReturnCode spin_until_future_complete(
+  std::shared_ptr<NodeT> node_ptr, const FutureT & future,
+  std::chrono::duration<TimeRepT, TimeT> timeout = std::chrono::duration<TimeRepT, TimeT>(-1))
+{
+  return rclcpp::spin_until_future_complete(
+    node_ptr->get_node_base_interface(), future, timeout);
+}
 
 void spin(node_interfaces::NodeBaseInterface::SharedPtr node_ptr);
 void spin(Node::SharedPtr node_ptr);

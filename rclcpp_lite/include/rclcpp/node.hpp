@@ -27,6 +27,7 @@
 
 #include "rclcpp/any_subscription_callback.hpp"
 #include "rclcpp/callback_group.hpp"
+#include "rclcpp/client.hpp"
 #include "rclcpp/context.hpp"
 #include "rclcpp/exceptions/exceptions.hpp"
 #include "rclcpp/logger.hpp"
@@ -40,9 +41,11 @@
 #include "rclcpp/publisher.hpp"
 #include "rclcpp/publisher_options.hpp"
 #include "rclcpp/qos.hpp"
+#include "rclcpp/service.hpp"
 #include "rclcpp/subscription.hpp"
 #include "rclcpp/subscription_options.hpp"
 #include "rclcpp/timer.hpp"
+#include "rmw/qos_profiles.h"
 
 namespace rclcpp
 {
@@ -125,6 +128,34 @@ public:
       safe_period(period), std::move(callback), node_base_->get_context());
     node_base_->add_timer(timer, group);
     return timer;
+  }
+
+  /// A service named `service_name`, relative to the node unless it starts with "/" or "~",
+  /// answering with `callback` in any form AnyServiceCallback takes.
+  template<typename ServiceT, typename CallbackT>
+  typename rclcpp::Service<ServiceT>::SharedPtr create_service(
+    const std::string & service_name, CallbackT && callback,
+    const rmw_qos_profile_t & qos_profile = rmw_qos_profile_services_default,
+    rclcpp::CallbackGroup::SharedPtr group = nullptr)
+  {
+    AnyServiceCallback<ServiceT> any_callback;
+    any_callback.set(std::forward<CallbackT>(callback));
+    auto service = std::make_shared<rclcpp::Service<ServiceT>>(
+      node_base_.get(), service_name, std::move(any_callback), qos_profile);
+    node_base_->add_service(service, group);
+    return service;
+  }
+
+  template<typename ServiceT>
+  typename rclcpp::Client<ServiceT>::SharedPtr create_client(
+    const std::string & service_name,
+    const rmw_qos_profile_t & qos_profile = rmw_qos_profile_services_default,
+    rclcpp::CallbackGroup::SharedPtr group = nullptr)
+  {
+    auto client =
+      std::make_shared<rclcpp::Client<ServiceT>>(node_base_.get(), service_name, qos_profile);
+    node_base_->add_client(client, group);
+    return client;
   }
 
   using OnSetParametersCallbackHandle = rclcpp::node_interfaces::OnSetParametersCallbackHandle;

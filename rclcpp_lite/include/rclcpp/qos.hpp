@@ -18,6 +18,9 @@
 #include <chrono>
 #include <cstddef>
 
+#include "rmw/qos_profiles.h"
+#include "rmw/types.h"
+
 namespace rclcpp
 {
 
@@ -34,6 +37,9 @@ struct QoSInitialization
 
   QoSInitialization(HistoryPolicy history_policy_arg, size_t depth_arg)
   : history_policy(history_policy_arg), depth(depth_arg) {}
+
+  /// The history part of a middleware profile.
+  static QoSInitialization from_rmw(const rmw_qos_profile_t & rmw_qos);
 };
 
 struct KeepAll : public QoSInitialization
@@ -55,7 +61,10 @@ class QoS
 public:
   using Duration = std::chrono::nanoseconds;
 
-  explicit QoS(const QoSInitialization & qos_initialization);
+  /// The history from `qos_initialization`, every other policy from `initial_profile`.
+  explicit QoS(
+    const QoSInitialization & qos_initialization,
+    const rmw_qos_profile_t & initial_profile = rmw_qos_profile_default);
 
   /// Lets a bare depth stand for a QoS, as in create_publisher<T>("topic", 10).
   QoS(size_t history_depth);  // NOLINT(runtime/explicit)
@@ -86,6 +95,9 @@ public:
   Duration liveliness_lease_duration() const {return liveliness_lease_duration_;}
   bool avoid_ros_namespace_conventions() const {return avoid_ros_namespace_conventions_;}
 
+  /// The same policies as a middleware profile.
+  rmw_qos_profile_t get_rmw_qos_profile() const;
+
   bool operator==(const QoS & other) const;
   bool operator!=(const QoS & other) const {return !(*this == other);}
 
@@ -113,6 +125,33 @@ class SystemDefaultsQoS : public QoS
 {
 public:
   explicit SystemDefaultsQoS(const QoSInitialization & qos_initialization = KeepLast(0));
+};
+
+/// What services use unless told otherwise: reliable, volatile, keep-last 10.
+class ServicesQoS : public QoS
+{
+public:
+  explicit ServicesQoS(
+    const QoSInitialization & qos_initialization =
+    QoSInitialization::from_rmw(rmw_qos_profile_services_default));
+};
+
+/// What parameter services use: reliable, volatile, keep-last 1000.
+class ParametersQoS : public QoS
+{
+public:
+  explicit ParametersQoS(
+    const QoSInitialization & qos_initialization =
+    QoSInitialization::from_rmw(rmw_qos_profile_parameters));
+};
+
+/// What /parameter_events uses: reliable, volatile, keep-last 1000.
+class ParameterEventsQoS : public QoS
+{
+public:
+  explicit ParameterEventsQoS(
+    const QoSInitialization & qos_initialization =
+    QoSInitialization::from_rmw(rmw_qos_profile_parameter_events));
 };
 
 }  // namespace rclcpp

@@ -44,7 +44,56 @@ using rosidl_typesupport_introspection_cpp::MessageMembers;
 struct MessageSertype : ddsi_sertype
 {
   const MessageMembers * members;
+  bool framed;
 };
+
+constexpr size_t kEncapsulationSize = 4;
+constexpr size_t kRequestHeaderSize = 16;
+
+uint64_t read_unsigned(const uint8_t * bytes, bool little_endian)
+{
+  uint64_t value = 0;
+  for (size_t i = 0; i < 8; ++i) {
+    value |= static_cast<uint64_t>(bytes[little_endian ? i : 7 - i]) << (8 * i);
+  }
+  return value;
+}
+
+void write_little_endian(uint64_t value, uint8_t * bytes)
+{
+  for (size_t i = 0; i < 8; ++i) {
+    bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+  }
+}
+
+// The header comes first and is 16 bytes long, so the message after it keeps the alignment it
+// has on its own: the message is serialized as usual and the header slid in before it.
+void serialize_framed(const MessageMembers & members, const FramedMessage & framed,
+  std::vector<uint8_t> & out)
+{
+  cdr::serialize(members, framed.message, out);
+  uint8_t header[kRequestHeaderSize];
+  write_little_endian(framed.header.guid, header);
+  write_little_endian(static_cast<uint64_t>(framed.header.sequence), header + 8);
+  out.insert(out.begin() + kEncapsulationSize, header, header + kRequestHeaderSize);
+}
+
+const char * deserialize_framed(
+  const MessageMembers & members, const std::vector<uint8_t> & payload, void * message,
+  RequestHeader & header)
+{
+  if (payload.size() < kEncapsulationSize + kRequestHeaderSize) {
+    return "shorter than a request header";
+  }
+  // Byte 1 of the encapsulation tells the byte order: 1 little-endian, 0 big-endian.
+  const bool little_endian = (payload[1] & 1) != 0;
+  header.guid = read_unsigned(payload.data() + kEncapsulationSize, little_endian);
+  header.sequence =
+    static_cast<int64_t>(read_unsigned(payload.data() + kEncapsulationSize + 8, little_endian));
+  std::vector<uint8_t> body(payload.begin(), payload.begin() + kEncapsulationSize);
+  body.insert(body.end(), payload.begin() + kEncapsulationSize + kRequestHeaderSize, payload.end());
+  return cdr::deserialize(members, body.data(), body.size(), message);
+}
 
 struct MessageSerdata : ddsi_serdata
 {
@@ -116,8 +165,9 @@ void sertype_free_samples(const ddsi_sertype * type, void ** ptrs, size_t count,
 
 bool sertype_equal(const ddsi_sertype * a, const ddsi_sertype * b)
 {
-  return static_cast<const MessageSertype *>(a)->members ==
-         static_cast<const MessageSertype *>(b)->members;
+  const auto * left = static_cast<const MessageSertype *>(a);
+  const auto * right = static_cast<const MessageSertype *>(b);
+  return left->members == right->members && left->framed == right->framed;
 }
 
 uint32_t sertype_hash(const ddsi_sertype * type)
@@ -213,8 +263,14 @@ ddsi_serdata * serdata_from_sample(
     return nullptr;
   }
   if (kind == SDK_DATA) {
+    const auto & message_type = *static_cast<const MessageSertype *>(type);
     try {
-      cdr::serialize(*static_cast<const MessageSertype *>(type)->members, sample, serdata->payload);
+      if (message_type.framed) {
+        serialize_framed(
+          *message_type.members, *static_cast<const FramedMessage *>(sample), serdata->payload);
+      } else {
+        cdr::serialize(*message_type.members, sample, serdata->payload);
+      }
     } catch (...) {
       delete serdata;
       return nullptr;
@@ -249,6 +305,9 @@ bool serdata_to_sample(const ddsi_serdata * serdata, void * sample, void **, voi
 {
   if (serdata->kind != SDK_DATA) {
     return true;
+  }
+  if (sertype_of(serdata).framed) {
+    return false;  // taken only through take_message(), which reads the header too
   }
   const auto & payload = static_cast<const MessageSerdata *>(serdata)->payload;
   return cdr::deserialize(
@@ -320,12 +379,14 @@ std::string dds_type_name(const MessageMembers & members)
 }
 
 int32_t create_message_topic(
-  int32_t participant, const std::string & dds_topic_name, const MessageMembers & members)
+  int32_t participant, const std::string & dds_topic_name, const MessageMembers & members,
+  bool framed)
 {
   cdr::check_supported(members);
   auto * type = new MessageSertype();
   ddsi_sertype_init(type, dds_type_name(members).c_str(), &sertype_ops(), &serdata_ops(), true);
   type->members = &members;
+  type->framed = framed;
   type->allowed_data_representation = DDS_DATA_REPRESENTATION_FLAG_XCDR1;
   ddsi_sertype * registered = type;
   // Cyclone owns the type from here on: it may hand back an equal one it already has and free
@@ -334,7 +395,8 @@ int32_t create_message_topic(
     participant, dds_topic_name.c_str(), &registered, nullptr, nullptr, nullptr);
 }
 
-TakenSample take_message(int32_t reader, const MessageMembers & members, void * message)
+TakenSample take_message(
+  int32_t reader, const MessageMembers & members, void * message, bool framed)
 {
   TakenSample taken;
   ddsi_serdata * serdata = nullptr;
@@ -348,7 +410,9 @@ TakenSample take_message(int32_t reader, const MessageMembers & members, void * 
   taken.source_timestamp = info.source_timestamp;
   if (info.valid_data && serdata->kind == SDK_DATA) {
     const auto & payload = static_cast<const MessageSerdata *>(serdata)->payload;
-    taken.refused = cdr::deserialize(members, payload.data(), payload.size(), message);
+    taken.refused = framed ?
+      deserialize_framed(members, payload, message, taken.header) :
+      cdr::deserialize(members, payload.data(), payload.size(), message);
     taken.status = taken.refused == nullptr ? 1 : 0;
   }
   ddsi_serdata_unref(serdata);

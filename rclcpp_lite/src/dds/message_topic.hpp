@@ -39,11 +39,28 @@ const rosidl_typesupport_introspection_cpp::MessageMembers & message_members(
 /// "geometry_msgs::msg::dds_::Twist_", as ROS 2 names the DDS type of geometry_msgs/msg/Twist.
 std::string dds_type_name(const rosidl_typesupport_introspection_cpp::MessageMembers & members);
 
-/// The topic `dds_topic_name` of the participant, carrying the message type. A negative DDS
-/// return code on failure; throws std::runtime_error for a type that cannot be carried.
+/// What ROS 2's Cyclone DDS layer puts in front of every service request and reply: which
+/// client asked, and its request number. Both little-endian on the wire, before the message.
+struct RequestHeader
+{
+  uint64_t guid = 0;
+  int64_t sequence = 0;
+};
+
+/// A sample as written on a framed topic (one carrying requests or replies).
+struct FramedMessage
+{
+  RequestHeader header;
+  const void * message = nullptr;
+};
+
+/// The topic `dds_topic_name` of the participant, carrying the message type; `framed` puts a
+/// RequestHeader in front of each message, and its samples are written as FramedMessage. A
+/// negative DDS return code on failure; throws std::runtime_error for a type that cannot be
+/// carried.
 int32_t create_message_topic(
   int32_t participant, const std::string & dds_topic_name,
-  const rosidl_typesupport_introspection_cpp::MessageMembers & members);
+  const rosidl_typesupport_introspection_cpp::MessageMembers & members, bool framed = false);
 
 /// What one take from a reader of a message topic found.
 struct TakenSample
@@ -55,12 +72,15 @@ struct TakenSample
   const char * refused = nullptr;
   uint64_t publication_handle = 0;
   int64_t source_timestamp = 0;
+  /// Read from the sample of a framed topic.
+  RequestHeader header;
 };
 
-/// Takes the next sample into `message`, a message of the reader's type.
+/// Takes the next sample into `message`, a message of the reader's type; `framed` as the
+/// reader's topic was made.
 TakenSample take_message(
   int32_t reader, const rosidl_typesupport_introspection_cpp::MessageMembers & members,
-  void * message);
+  void * message, bool framed = false);
 
 }  // namespace detail
 }  // namespace rclcpp

@@ -16,6 +16,8 @@
 
 #include <dds/dds.h>
 
+#include <array>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -64,20 +66,34 @@ Participant::~Participant()
 
 int32_t Participant::topic(
   const rosidl_typesupport_introspection_cpp::MessageMembers & members,
-  const std::string & dds_topic_name)
+  const std::string & dds_topic_name, bool framed)
 {
-  const TopicKey key{dds_topic_name, &members};
+  const TopicKey key{dds_topic_name, &members, framed};
   std::lock_guard<std::mutex> lock(topics_mutex_);
   auto found = topics_.find(key);
   if (found != topics_.end()) {
     return found->second;
   }
-  const int32_t topic = create_message_topic(participant_, dds_topic_name, members);
+  const int32_t topic = create_message_topic(participant_, dds_topic_name, members, framed);
   if (topic < 0) {
     RCLCPP_LITE_THROW_DDS_ERROR("failed to create topic '" + dds_topic_name + "'", topic);
   }
   topics_.emplace(key, topic);
   return topic;
+}
+
+std::array<uint8_t, 16> Participant::next_service_endpoint_id()
+{
+  std::array<uint8_t, 16> id{};
+  dds_guid_t guid;
+  if (dds_get_guid(participant_, &guid) == DDS_RETCODE_OK) {
+    std::memcpy(id.data(), guid.v, 12);
+  }
+  const uint32_t count = ++service_endpoints_;
+  for (size_t i = 0; i < 4; ++i) {
+    id[12 + i] = static_cast<uint8_t>(count >> (8 * (3 - i)));
+  }
+  return id;
 }
 
 }  // namespace detail

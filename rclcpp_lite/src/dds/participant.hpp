@@ -18,12 +18,14 @@
 // The seam to Cyclone DDS: everything above src/dds/ speaks in ROS terms, everything DDS is
 // below it. The participant is the one each context makes, as rmw_cyclonedds makes it.
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <utility>
+#include <tuple>
 
 #include "dds/discovery_info.hpp"
 #include "dds/graph_cache.hpp"
@@ -50,7 +52,11 @@ public:
   /// its own type. Throws RCLError on failure.
   int32_t topic(
     const rosidl_typesupport_introspection_cpp::MessageMembers & members,
-    const std::string & dds_topic_name);
+    const std::string & dds_topic_name, bool framed = false);
+
+  /// The next id of a service or client of this participant, as ROS 2 hands them out: the
+  /// participant's 12-byte GUID prefix, then a big-endian count from 1. Safe from any thread.
+  std::array<uint8_t, 16> next_service_endpoint_id();
 
   int32_t handle() const {return participant_;}
   /// What the participant announces on the ROS graph, and hears of the others.
@@ -62,8 +68,10 @@ private:
   uint32_t domain_id_;
   int32_t participant_ = 0;
   std::mutex topics_mutex_;
-  using TopicKey = std::pair<std::string, const void *>;  // DDS topic name, the type's members
+  // DDS topic name, the type's members, framed or not
+  using TopicKey = std::tuple<std::string, const void *, bool>;
   std::map<TopicKey, int32_t> topics_;
+  std::atomic<uint32_t> service_endpoints_{0};
   std::unique_ptr<DiscoveryInfo> discovery_;
   std::unique_ptr<GraphCache> graph_cache_;
 };

@@ -32,17 +32,28 @@ Reader::Reader(
   std::shared_ptr<Participant> participant, uint64_t graph_node,
   const rosidl_message_type_support_t * type_support, const std::string & ros_topic_name,
   const QoS & qos, bool ignore_local_publications)
-: participant_(std::move(participant)), graph_node_(graph_node),
-  members_(message_members(type_support))
+: Reader(
+    std::move(participant), graph_node,
+    message_topic_of(type_support, ros_topic_name, qos, "could not create subscription"), qos,
+    ignore_local_publications)
+{}
+
+Reader::Reader(
+  std::shared_ptr<Participant> participant, uint64_t graph_node, const EndpointTopic & topic,
+  const QoS & qos, bool ignore_local_publications)
+: participant_(std::move(participant)), graph_node_(graph_node), members_(*topic.members),
+  framed_(topic.framed)
 {
-  check_endpoint_qos(qos, "could not create subscription");
-  const std::string topic_name = dds_topic_name(ros_topic_name, qos);
-  const int32_t topic = participant_->topic(members_, topic_name);
+  const std::string & topic_name = topic.dds_topic_name;
+  const int32_t dds_topic = participant_->topic(members_, topic_name, framed_);
   dds_qos_t * dds_qos = make_endpoint_qos(qos);
+  if (!topic.user_data.empty()) {
+    dds_qset_userdata(dds_qos, topic.user_data.data(), topic.user_data.size());
+  }
   if (ignore_local_publications) {
     dds_qset_ignorelocal(dds_qos, DDS_IGNORELOCAL_PARTICIPANT);
   }
-  reader_ = dds_create_reader(participant_->handle(), topic, dds_qos, nullptr);
+  reader_ = dds_create_reader(participant_->handle(), dds_topic, dds_qos, nullptr);
   dds_delete_qos(dds_qos);
   if (reader_ < 0) {
     RCLCPP_LITE_THROW_DDS_ERROR("failed to create reader on '" + topic_name + "'", reader_);
@@ -66,7 +77,7 @@ Reader::~Reader()
 
 TakenSample Reader::take(void * message)
 {
-  return take_message(reader_, members_, message);
+  return take_message(reader_, members_, message, framed_);
 }
 
 size_t Reader::matched_count() const

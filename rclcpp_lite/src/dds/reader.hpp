@@ -20,8 +20,9 @@
 #include <memory>
 #include <string>
 
-#include "dds/participant.hpp"
+#include "dds/endpoint_topic.hpp"
 #include "dds/message_topic.hpp"
+#include "dds/participant.hpp"
 #include "rosidl_runtime_c/message_type_support_struct.h"
 #include "rclcpp/qos.hpp"
 #include "rclcpp/qos_event.hpp"
@@ -32,7 +33,7 @@ namespace detail
 {
 
 /// The DDS reader behind a ROS subscription, on "rt" + the topic name (the name itself with
-/// avoid_ros_namespace_conventions).
+/// avoid_ros_namespace_conventions), or behind one side of a service.
 class Reader
 {
 public:
@@ -42,11 +43,16 @@ public:
     std::shared_ptr<Participant> participant, uint64_t graph_node,
     const rosidl_message_type_support_t * type_support, const std::string & ros_topic_name,
     const QoS & qos, bool ignore_local_publications);
+  /// On `topic` as given; the QoS is checked by the caller.
+  Reader(
+    std::shared_ptr<Participant> participant, uint64_t graph_node, const EndpointTopic & topic,
+    const QoS & qos, bool ignore_local_publications);
   ~Reader();
   Reader(const Reader &) = delete;
   Reader & operator=(const Reader &) = delete;
 
-  /// Takes the next sample into `message`, a message of the reader's type.
+  /// Takes the next sample into `message`, a message of the reader's type; on a framed topic
+  /// the header comes with it.
   TakenSample take(void * message);
   /// The condition that triggers while a sample waits to be taken.
   int32_t read_condition() const {return read_condition_;}
@@ -65,6 +71,7 @@ private:
   uint64_t graph_node_;
   Gid gid_{};
   const rosidl_typesupport_introspection_cpp::MessageMembers & members_;
+  bool framed_;
   int32_t reader_ = 0;
   int32_t read_condition_ = 0;
 };

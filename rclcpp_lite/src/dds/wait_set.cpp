@@ -62,6 +62,16 @@ void WaitSet::attach_message(const Reader & reader, intptr_t token)
   attach(reader.read_condition(), token);
 }
 
+void WaitSet::attach_requests(const ServiceServer & server, intptr_t token)
+{
+  attach(server.read_condition(), token);
+}
+
+void WaitSet::attach_replies(const ServiceClient & client, intptr_t token)
+{
+  attach(client.read_condition(), token);
+}
+
 void WaitSet::attach_incompatible_qos(const Reader & reader, intptr_t token)
 {
   dds_set_status_mask(reader.handle(), DDS_REQUESTED_INCOMPATIBLE_QOS_STATUS);

@@ -21,6 +21,8 @@
 
 #include "dds/participant.hpp"
 #include "dds/reader.hpp"
+#include "dds/service_client.hpp"
+#include "dds/service_server.hpp"
 #include "dds/writer.hpp"
 
 namespace rclcpp
@@ -39,6 +41,10 @@ public:
 
   /// `token` comes back from wait() while a message waits to be taken from `reader`.
   void attach_message(const Reader & reader, intptr_t token);
+  /// `token` comes back from wait() while a request waits to be taken from `server`.
+  void attach_requests(const ServiceServer & server, intptr_t token);
+  /// `token` comes back from wait() while a reply waits to be taken from `client`.
+  void attach_replies(const ServiceClient & client, intptr_t token);
   /// `token` comes back from wait() when the endpoint meets an incompatible peer.
   void attach_incompatible_qos(const Reader & reader, intptr_t token);
   void attach_incompatible_qos(const Writer & writer, intptr_t token);

@@ -21,7 +21,6 @@
 #include <utility>
 
 #include "dds/error.hpp"
-#include "dds/message_topic.hpp"
 #include "dds/qos_mapping.hpp"
 
 namespace rclcpp
@@ -33,16 +32,27 @@ Writer::Writer(
   std::shared_ptr<Participant> participant, uint64_t graph_node,
   const rosidl_message_type_support_t * type_support, const std::string & ros_topic_name,
   const QoS & qos)
+: Writer(
+    std::move(participant), graph_node,
+    message_topic_of(type_support, ros_topic_name, qos, "could not create publisher"), qos)
+{}
+
+Writer::Writer(
+  std::shared_ptr<Participant> participant, uint64_t graph_node, const EndpointTopic & topic,
+  const QoS & qos)
 : participant_(std::move(participant)), graph_node_(graph_node)
 {
-  check_endpoint_qos(qos, "could not create publisher");
-  const std::string topic_name = dds_topic_name(ros_topic_name, qos);
-  const int32_t topic = participant_->topic(message_members(type_support), topic_name);
+  const int32_t dds_topic =
+    participant_->topic(*topic.members, topic.dds_topic_name, topic.framed);
   dds_qos_t * dds_qos = make_endpoint_qos(qos);
-  writer_ = dds_create_writer(participant_->handle(), topic, dds_qos, nullptr);
+  if (!topic.user_data.empty()) {
+    dds_qset_userdata(dds_qos, topic.user_data.data(), topic.user_data.size());
+  }
+  writer_ = dds_create_writer(participant_->handle(), dds_topic, dds_qos, nullptr);
   dds_delete_qos(dds_qos);
   if (writer_ < 0) {
-    RCLCPP_LITE_THROW_DDS_ERROR("failed to create writer on '" + topic_name + "'", writer_);
+    RCLCPP_LITE_THROW_DDS_ERROR(
+      "failed to create writer on '" + topic.dds_topic_name + "'", writer_);
   }
   gid_ = gid_of(writer_);
   participant_->discovery().add_endpoint(graph_node_, gid_, true);

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "dds/endpoint_topic.hpp"
 #include "dds/participant.hpp"
 #include "rosidl_runtime_c/message_type_support_struct.h"
 #include "rclcpp/qos.hpp"
@@ -31,7 +32,7 @@ namespace detail
 {
 
 /// The DDS writer behind a ROS publisher, on "rt" + the topic name (the name itself with
-/// avoid_ros_namespace_conventions).
+/// avoid_ros_namespace_conventions), or behind one side of a service.
 class Writer
 {
 public:
@@ -41,11 +42,16 @@ public:
     std::shared_ptr<Participant> participant, uint64_t graph_node,
     const rosidl_message_type_support_t * type_support, const std::string & ros_topic_name,
     const QoS & qos);
+  /// On `topic` as given; the QoS is checked by the caller.
+  Writer(
+    std::shared_ptr<Participant> participant, uint64_t graph_node, const EndpointTopic & topic,
+    const QoS & qos);
   ~Writer();
   Writer(const Writer &) = delete;
   Writer & operator=(const Writer &) = delete;
 
-  /// Serializes `message`, a message of the writer's type, and sends it. A DDS return code.
+  /// Serializes `message`, a message of the writer's type (a FramedMessage on a framed topic),
+  /// and sends it. A DDS return code.
   int32_t write(const void * message);
 
   size_t matched_count() const;

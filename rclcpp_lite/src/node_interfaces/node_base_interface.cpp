@@ -26,8 +26,10 @@
 #include "context_internal.hpp"
 #include "dds/participant.hpp"
 #include "names.hpp"
+#include "rclcpp/client.hpp"
 #include "rclcpp/exceptions/exceptions.hpp"
 #include "rclcpp/publisher.hpp"
+#include "rclcpp/service.hpp"
 #include "rclcpp/subscription.hpp"
 #include "rclcpp/timer.hpp"
 #include "rosout.hpp"
@@ -215,6 +217,18 @@ void NodeBaseInterface::add_timer(
     });
 }
 
+void NodeBaseInterface::add_service(
+  const std::shared_ptr<ServiceBase> & service, const CallbackGroup::SharedPtr & group)
+{
+  add_entity(services_, service, group, "service");
+}
+
+void NodeBaseInterface::add_client(
+  const std::shared_ptr<ClientBase> & client, const CallbackGroup::SharedPtr & group)
+{
+  add_entity(clients_, client, group, "client");
+}
+
 void NodeBaseInterface::set_on_entities_changed(std::function<void()> on_entities_changed)
 {
   std::lock_guard<std::mutex> lock(executor_link_->mutex);
@@ -231,7 +245,7 @@ NodeBaseInterface::Entities NodeBaseInterface::collect_entities(
 {
   std::lock_guard<std::mutex> lock(entities_mutex_);
   return Entities{alive(publishers_, wanted), alive(subscriptions_, wanted),
-    alive(timers_, wanted)};
+    alive(timers_, wanted), alive(services_, wanted), alive(clients_, wanted)};
 }
 
 }  // namespace node_interfaces

@@ -16,7 +16,9 @@
 #define RCLCPP__DETAIL__TYPE_SUPPORT_HPP_
 
 #include "rosidl_runtime_c/message_type_support_struct.h"
+#include "rosidl_runtime_c/service_type_support_struct.h"
 #include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
+#include "rosidl_typesupport_introspection_cpp/service_type_support_decl.hpp"
 
 namespace rclcpp
 {
@@ -29,6 +31,13 @@ template<typename MessageT>
 const rosidl_message_type_support_t * get_message_type_support()
 {
   return rosidl_typesupport_introspection_cpp::get_message_type_support_handle<MessageT>();
+}
+
+/// The same for a service type: its request and response members.
+template<typename ServiceT>
+const rosidl_service_type_support_t * get_service_type_support()
+{
+  return rosidl_typesupport_introspection_cpp::get_service_type_support_handle<ServiceT>();
 }
 
 }  // namespace detail

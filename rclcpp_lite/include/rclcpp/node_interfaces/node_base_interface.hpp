@@ -31,7 +31,9 @@
 namespace rclcpp
 {
 
+class ClientBase;
 class PublisherBase;
+class ServiceBase;
 class SubscriptionBase;
 class TimerBase;
 
@@ -87,12 +89,18 @@ public:
     const std::shared_ptr<SubscriptionBase> & subscription,
     const CallbackGroup::SharedPtr & group);
   void add_timer(const std::shared_ptr<TimerBase> & timer, const CallbackGroup::SharedPtr & group);
+  void add_service(
+    const std::shared_ptr<ServiceBase> & service, const CallbackGroup::SharedPtr & group);
+  void add_client(
+    const std::shared_ptr<ClientBase> & client, const CallbackGroup::SharedPtr & group);
 
   struct Entities
   {
     std::vector<std::shared_ptr<PublisherBase>> publishers;
     std::vector<std::shared_ptr<SubscriptionBase>> subscriptions;
     std::vector<std::shared_ptr<TimerBase>> timers;
+    std::vector<std::shared_ptr<ServiceBase>> services;
+    std::vector<std::shared_ptr<ClientBase>> clients;
   };
 
   /// The entities still alive whose group is still alive and `wanted`, in creation order.
@@ -138,6 +146,8 @@ private:
   std::vector<Entry<PublisherBase>> publishers_;
   std::vector<Entry<SubscriptionBase>> subscriptions_;
   std::vector<Entry<TimerBase>> timers_;
+  std::vector<Entry<ServiceBase>> services_;
+  std::vector<Entry<ClientBase>> clients_;
   std::atomic<uint64_t> entities_generation_{0};
   // This node's /rosout publisher and its place among the loggers whose records go out on it.
   std::shared_ptr<void> rosout_registration_;
