@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "rclcpp/parameter_service.hpp"
+
 namespace rclcpp
 {
 
@@ -36,6 +38,10 @@ Node::Node(
     std::make_shared<node_interfaces::NodeParametersInterface>(node_base_.get(), options)),
   logger_(node_base_->get_logger_name())
 {
+  if (options.start_parameter_services()) {
+    parameter_service_ =
+      std::make_shared<ParameterService>(node_base_, node_parameters_.get());
+  }
   parameter_events_subscription_ = create_subscription<rcl_interfaces::msg::ParameterEvent>(
     "/parameter_events", rclcpp::QoS(rclcpp::KeepLast(1000)).reliable().durability_volatile(),
     [](std::shared_ptr<const rcl_interfaces::msg::ParameterEvent>) {});

@@ -40,41 +40,41 @@ public:
   using Request = typename ServiceT::Request;
   using Response = typename ServiceT::Response;
   using SharedPtrCallback =
-    std::function<void(const std::shared_ptr<Request>, std::shared_ptr<Response>)>;
-  using SharedPtrWithRequestHeaderCallback = std::function<void(
+    std::function<void (const std::shared_ptr<Request>, std::shared_ptr<Response>)>;
+  using SharedPtrWithRequestHeaderCallback = std::function<void (
         const std::shared_ptr<rmw_request_id_t>, const std::shared_ptr<Request>,
         std::shared_ptr<Response>)>;
-  using SharedPtrDeferResponseCallback = std::function<void(
+  using SharedPtrDeferResponseCallback = std::function<void (
         const std::shared_ptr<rmw_request_id_t>, const std::shared_ptr<Request>)>;
-  using SharedPtrDeferResponseCallbackWithServiceHandle = std::function<void(
+  using SharedPtrDeferResponseCallbackWithServiceHandle = std::function<void (
         const std::shared_ptr<Service<ServiceT>>, const std::shared_ptr<rmw_request_id_t>,
         const std::shared_ptr<Request>)>;
 
   template<typename CallbackT>
   void set(CallbackT && callback)
   {
-    using Callback = std::decay_t<CallbackT>;
-    if constexpr (std::is_invocable_v<Callback &, std::shared_ptr<Request>,
-      std::shared_ptr<Response>>)
-    {
+    using Callback = std::decay_t<CallbackT> &;
+    using RequestPtr = std::shared_ptr<Request>;
+    using ResponsePtr = std::shared_ptr<Response>;
+    using IdPtr = std::shared_ptr<rmw_request_id_t>;
+    using ServicePtr = std::shared_ptr<Service<ServiceT>>;
+    constexpr bool answers = std::is_invocable_v<Callback, RequestPtr, ResponsePtr>;
+    constexpr bool answers_with_id = std::is_invocable_v<Callback, IdPtr, RequestPtr, ResponsePtr>;
+    constexpr bool defers = std::is_invocable_v<Callback, IdPtr, RequestPtr>;
+    constexpr bool defers_with_service =
+      std::is_invocable_v<Callback, ServicePtr, IdPtr, RequestPtr>;
+    static_assert(
+      answers || answers_with_id || defers || defers_with_service,
+      "the callback of a service must take (request, response), (request id, request, "
+      "response), (request id, request) or (service, request id, request)");
+    if constexpr (answers) {
       shared_ptr_callback_ = std::forward<CallbackT>(callback);
-    } else if constexpr (std::is_invocable_v<Callback &, std::shared_ptr<rmw_request_id_t>,
-      std::shared_ptr<Request>, std::shared_ptr<Response>>)
-    {
+    } else if constexpr (answers_with_id) {
       with_header_callback_ = std::forward<CallbackT>(callback);
-    } else if constexpr (std::is_invocable_v<Callback &, std::shared_ptr<rmw_request_id_t>,
-      std::shared_ptr<Request>>)
-    {
+    } else if constexpr (defers) {
       defer_callback_ = std::forward<CallbackT>(callback);
-    } else if constexpr (std::is_invocable_v<Callback &, std::shared_ptr<Service<ServiceT>>,
-      std::shared_ptr<rmw_request_id_t>, std::shared_ptr<Request>>)
-    {
-      defer_with_service_callback_ = std::forward<CallbackT>(callback);
     } else {
-      static_assert(
-        std::is_invocable_v<Callback &, std::shared_ptr<Request>, std::shared_ptr<Response>>,
-        "the callback of a service must take (request, response), (request id, request, "
-        "response), (request id, request) or (service, request id, request)");
+      defer_with_service_callback_ = std::forward<CallbackT>(callback);
     }
   }
 

@@ -50,6 +50,8 @@
 namespace rclcpp
 {
 
+class ParameterService;
+
 /// A participant in the ROS graph: a name in a namespace, a logger, and the factories for
 /// publishers, subscriptions and timers, which an executor then serves.
 class Node : public std::enable_shared_from_this<Node>
@@ -336,6 +338,7 @@ private:
   node_interfaces::NodeBaseInterface::SharedPtr node_base_;
   node_interfaces::NodeGraphInterface::SharedPtr node_graph_;
   node_interfaces::NodeParametersInterface::SharedPtr node_parameters_;
+  std::shared_ptr<ParameterService> parameter_service_;
   // What a node's time source listens to; the events are not used yet.
   std::shared_ptr<SubscriptionBase> parameter_events_subscription_;
   Logger logger_;

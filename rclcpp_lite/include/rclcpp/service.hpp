@@ -78,10 +78,10 @@ class Service : public ServiceBase
 public:
   RCLCPP_SMART_PTR_DEFINITIONS(Service)
 
-  using CallbackType = std::function<void(
+  using CallbackType = std::function<void (
         const std::shared_ptr<typename ServiceT::Request>,
         std::shared_ptr<typename ServiceT::Response>)>;
-  using CallbackWithHeaderType = std::function<void(
+  using CallbackWithHeaderType = std::function<void (
         const std::shared_ptr<rmw_request_id_t>, const std::shared_ptr<typename ServiceT::Request>,
         std::shared_ptr<typename ServiceT::Response>)>;
 

@@ -68,8 +68,8 @@ void write_little_endian(uint64_t value, uint8_t * bytes)
 
 // The header comes first and is 16 bytes long, so the message after it keeps the alignment it
 // has on its own: the message is serialized as usual and the header slid in before it.
-void serialize_framed(const MessageMembers & members, const FramedMessage & framed,
-  std::vector<uint8_t> & out)
+void serialize_framed(
+  const MessageMembers & members, const FramedMessage & framed, std::vector<uint8_t> & out)
 {
   cdr::serialize(members, framed.message, out);
   uint8_t header[kRequestHeaderSize];

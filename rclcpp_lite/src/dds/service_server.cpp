@@ -17,6 +17,7 @@
 
 #include <dds/dds.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -128,16 +129,17 @@ bool ServiceServer::send_response(const rmw_request_id_t & request_id, const voi
 
 bool ServiceServer::client_reader_matched(const std::string & client_id) const
 {
+  const int32_t writer = replies_->handle();
   std::vector<dds_instance_handle_t> handles(16);
-  dds_return_t count = 0;
-  while ((count = dds_get_matched_subscriptions(
-      replies_->handle(), handles.data(), handles.size())) > static_cast<dds_return_t>(handles.size()))
-  {
+  dds_return_t count = dds_get_matched_subscriptions(writer, handles.data(), handles.size());
+  if (count > static_cast<dds_return_t>(handles.size())) {
     handles.resize(static_cast<size_t>(count));
+    count = dds_get_matched_subscriptions(writer, handles.data(), handles.size());
   }
+  count = std::min(count, static_cast<dds_return_t>(handles.size()));
   for (dds_return_t i = 0; i < count; ++i) {
     dds_builtintopic_endpoint_t * reader =
-      dds_get_matched_subscription_data(replies_->handle(), handles[static_cast<size_t>(i)]);
+      dds_get_matched_subscription_data(writer, handles[static_cast<size_t>(i)]);
     const bool same = service_endpoint_id_in(user_data_of(reader), "clientid") == client_id;
     if (reader != nullptr) {
       dds_builtintopic_free_endpoint(reader);

@@ -1,0 +1,283 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+
+// Services and clients between nodes of one process, over the middleware: requests answered
+// in every callback form, several clients of one service at once, replies meant for another
+// client left alone, and waiting for a service.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "rcl_interfaces/srv/list_parameters.hpp"
+#include "rclcpp/rclcpp.hpp"
+#include "rclcpp_lite_test_msgs/srv/echo.hpp"
+
+namespace
+{
+
+using namespace std::chrono_literals;
+using rclcpp_lite_test_msgs::srv::Echo;
+
+constexpr size_t kDomainId = 72;
+
+rclcpp::NodeOptions options_in(const rclcpp::Context::SharedPtr & context)
+{
+  return rclcpp::NodeOptions().context(context);
+}
+
+Echo::Request::SharedPtr echo_request(const std::string & text, int64_t number)
+{
+  auto request = std::make_shared<Echo::Request>();
+  request->text = text;
+  request->number = number;
+  return request;
+}
+
+// A server node spun by a thread of its own, and a client node the test spins itself.
+class ServicesTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    rclcpp::InitOptions init_options;
+    init_options.set_domain_id(kDomainId);
+    context_ = std::make_shared<rclcpp::Context>();
+    const char * argv[] = {"test_services"};
+    context_->init(1, argv, init_options);
+    server_node_ = std::make_shared<rclcpp::Node>("server", options_in(context_));
+    client_node_ = std::make_shared<rclcpp::Node>("asker", options_in(context_));
+  }
+
+  void TearDown() override
+  {
+    stop_serving();
+    context_->shutdown("test over");
+  }
+
+  void serve()
+  {
+    rclcpp::ExecutorOptions options;
+    options.context = context_;
+    server_executor_ = std::make_shared<rclcpp::executors::SingleThreadedExecutor>(options);
+    server_executor_->add_node(server_node_);
+    server_thread_ = std::thread([this]() {server_executor_->spin();});
+  }
+
+  void stop_serving()
+  {
+    if (server_thread_.joinable()) {
+      server_executor_->cancel();
+      server_thread_.join();
+    }
+  }
+
+  rclcpp::Context::SharedPtr context_;
+  rclcpp::Node::SharedPtr server_node_;
+  rclcpp::Node::SharedPtr client_node_;
+  std::shared_ptr<rclcpp::executors::SingleThreadedExecutor> server_executor_;
+  std::thread server_thread_;
+};
+
+TEST_F(ServicesTest, AnswersInEveryCallbackForm)
+{
+  auto plain = server_node_->create_service<Echo>(
+    "plain", [](const std::shared_ptr<Echo::Request> request,
+    std::shared_ptr<Echo::Response> response) {
+      response->text = "plain " + request->text;
+      response->number = request->number + 1;
+    });
+  std::vector<int64_t> seen_sequences;
+  auto with_header = server_node_->create_service<Echo>(
+    "~/with_header", [&seen_sequences](const std::shared_ptr<rmw_request_id_t> request_id,
+    const std::shared_ptr<Echo::Request> request, std::shared_ptr<Echo::Response> response) {
+      seen_sequences.push_back(request_id->sequence_number);
+      response->text = "header " + request->text;
+    });
+  auto deferred = server_node_->create_service<Echo>(
+    "deferred", [](const std::shared_ptr<rclcpp::Service<Echo>> service,
+    const std::shared_ptr<rmw_request_id_t> request_id,
+    const std::shared_ptr<Echo::Request> request) {
+      Echo::Response response;
+      response.text = "later " + request->text;
+      service->send_response(*request_id, response);
+    });
+  EXPECT_STREQ(plain->get_service_name(), "/plain");
+  EXPECT_STREQ(with_header->get_service_name(), "/server/with_header");
+  serve();
+
+  struct Case
+  {
+    std::string service;
+    std::string expected_text;
+  };
+  const std::vector<Case> cases = {
+    {"/plain", "plain hello"}, {"/server/with_header", "header hello"},
+    {"/deferred", "later hello"}};
+  for (const auto & c : cases) {
+    auto client = client_node_->create_client<Echo>(c.service);
+    ASSERT_TRUE(client->wait_for_service(20s)) << c.service;
+    auto future = client->async_send_request(echo_request("hello", 41));
+    ASSERT_EQ(
+      rclcpp::spin_until_future_complete(client_node_, future, 20s),
+      rclcpp::FutureReturnCode::SUCCESS) << c.service;
+    auto response = future.get();
+    EXPECT_EQ(response->text, c.expected_text);
+    if (c.service == "/plain") {
+      EXPECT_EQ(response->number, 42);
+    }
+  }
+  stop_serving();
+  ASSERT_EQ(seen_sequences.size(), 1u);
+  EXPECT_GT(seen_sequences[0], 0);
+}
+
+TEST_F(ServicesTest, TwoClientsAtOnceEachGetTheirOwnReplies)
+{
+  auto service = server_node_->create_service<Echo>(
+    "echo", [](const std::shared_ptr<Echo::Request> request,
+    std::shared_ptr<Echo::Response> response) {
+      response->text = request->text;
+      response->number = request->number;
+    });
+  serve();
+  auto first = client_node_->create_client<Echo>("echo");
+  auto second = client_node_->create_client<Echo>("echo");
+  ASSERT_TRUE(first->wait_for_service(20s));
+  ASSERT_TRUE(second->wait_for_service(20s));
+
+  // Both in flight together: each server reply reaches both clients' readers.
+  std::vector<Echo::Response::SharedPtr> by_callback;
+  auto from_first = first->async_send_request(echo_request("first", 1));
+  auto from_second = second->async_send_request(
+    echo_request("second", 2), [&by_callback](rclcpp::Client<Echo>::SharedFuture done) {
+      by_callback.push_back(done.get());
+    });
+  auto again_first = first->async_send_request(echo_request("first again", 3));
+  EXPECT_NE(from_first.request_id, again_first.request_id);
+  EXPECT_EQ(
+    rclcpp::spin_until_future_complete(client_node_, from_first, 20s),
+    rclcpp::FutureReturnCode::SUCCESS);
+  EXPECT_EQ(
+    rclcpp::spin_until_future_complete(client_node_, from_second.future, 20s),
+    rclcpp::FutureReturnCode::SUCCESS);
+  EXPECT_EQ(
+    rclcpp::spin_until_future_complete(client_node_, again_first, 20s),
+    rclcpp::FutureReturnCode::SUCCESS);
+  EXPECT_EQ(from_first.get()->text, "first");
+  EXPECT_EQ(from_second.get()->text, "second");
+  EXPECT_EQ(again_first.get()->text, "first again");
+  ASSERT_EQ(by_callback.size(), 1u);
+  EXPECT_EQ(by_callback[0]->number, 2);
+  EXPECT_EQ(first->prune_pending_requests(), 0u);
+}
+
+TEST_F(ServicesTest, ReplyMeantForAnotherClientIsIgnored)
+{
+  std::mutex mutex;
+  std::vector<rmw_request_id_t> pending;
+  rclcpp::Service<Echo>::SharedPtr service = server_node_->create_service<Echo>(
+    "deferred", [&](const std::shared_ptr<rmw_request_id_t> request_id,
+    const std::shared_ptr<Echo::Request>) {
+      std::lock_guard<std::mutex> lock(mutex);
+      pending.push_back(*request_id);
+    });
+  serve();
+  auto client = client_node_->create_client<Echo>("deferred");
+  ASSERT_TRUE(client->wait_for_service(20s));
+  auto future = client->async_send_request(echo_request("who", 0));
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!pending.empty()) {
+        break;
+      }
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  rmw_request_id_t request_id;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(pending.size(), 1u);
+    request_id = pending[0];
+  }
+  Echo::Response response;
+  response.text = "not yours";
+  rmw_request_id_t other_client = request_id;
+  other_client.writer_guid[0] ^= 1;
+  service->send_response(other_client, response);
+  EXPECT_EQ(
+    rclcpp::spin_until_future_complete(client_node_, future, 1s),
+    rclcpp::FutureReturnCode::TIMEOUT);
+
+  response.text = "yours";
+  service->send_response(request_id, response);
+  ASSERT_EQ(
+    rclcpp::spin_until_future_complete(client_node_, future, 20s),
+    rclcpp::FutureReturnCode::SUCCESS);
+  EXPECT_EQ(future.get()->text, "yours");
+}
+
+TEST_F(ServicesTest, WaitForServiceEndsWithTheTimeOrTheContext)
+{
+  auto client = client_node_->create_client<Echo>("nobody_answers");
+  EXPECT_FALSE(client->service_is_ready());
+  EXPECT_FALSE(client->wait_for_service(200ms));
+  EXPECT_FALSE(client->wait_for_service(0s));
+
+  auto service = server_node_->create_service<Echo>(
+    "nobody_answers", [](const std::shared_ptr<Echo::Request>, std::shared_ptr<Echo::Response>) {});
+  EXPECT_TRUE(client->wait_for_service(20s));
+
+  auto orphan = client_node_->create_client<Echo>("still_nobody");
+  auto waiting = std::async(std::launch::async, [&orphan]() {return orphan->wait_for_service();});
+  std::this_thread::sleep_for(100ms);
+  context_->shutdown("stop waiting");
+  ASSERT_EQ(waiting.wait_for(20s), std::future_status::ready);
+  EXPECT_FALSE(waiting.get());
+}
+
+TEST_F(ServicesTest, NodeAnswersItsParameterServices)
+{
+  serve();
+  auto client = client_node_->create_client<rcl_interfaces::srv::ListParameters>(
+    "/server/list_parameters");
+  ASSERT_TRUE(client->wait_for_service(20s));
+  auto future =
+    client->async_send_request(std::make_shared<rcl_interfaces::srv::ListParameters::Request>());
+  ASSERT_EQ(
+    rclcpp::spin_until_future_complete(client_node_, future, 20s),
+    rclcpp::FutureReturnCode::SUCCESS);
+  const std::vector<std::string> expected = {
+    "qos_overrides./parameter_events.publisher.depth",
+    "qos_overrides./parameter_events.publisher.durability",
+    "qos_overrides./parameter_events.publisher.history",
+    "qos_overrides./parameter_events.publisher.reliability", "use_sim_time"};
+  auto names = future.get()->result.names;
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, expected);
+}
+
+}  // namespace
