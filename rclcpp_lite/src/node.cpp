@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "rclcpp/parameter_service.hpp"
+#include "time_source.hpp"
 
 namespace rclcpp
 {
@@ -34,17 +35,17 @@ Node::Node(
   const std::string & node_name, const std::string & namespace_, const NodeOptions & options)
 : node_base_(std::make_shared<node_interfaces::NodeBaseInterface>(node_name, namespace_, options)),
   node_graph_(std::make_shared<node_interfaces::NodeGraphInterface>(node_base_.get())),
+  node_clock_(std::make_shared<node_interfaces::NodeClockInterface>()),
   node_parameters_(
-    std::make_shared<node_interfaces::NodeParametersInterface>(node_base_.get(), options)),
+    std::make_shared<node_interfaces::NodeParametersInterface>(
+      node_base_.get(), options, node_clock_->get_clock())),
   logger_(node_base_->get_logger_name())
 {
   if (options.start_parameter_services()) {
     parameter_service_ =
       std::make_shared<ParameterService>(node_base_, node_parameters_.get());
   }
-  parameter_events_subscription_ = create_subscription<rcl_interfaces::msg::ParameterEvent>(
-    "/parameter_events", rclcpp::QoS(rclcpp::KeepLast(1000)).reliable().durability_volatile(),
-    [](std::shared_ptr<const rcl_interfaces::msg::ParameterEvent>) {});
+  time_source_ = std::make_unique<detail::TimeSource>(*this, node_clock_->get_clock());
 }
 
 Node::~Node() = default;
@@ -83,6 +84,26 @@ node_interfaces::NodeBaseInterface::SharedPtr Node::get_node_base_interface()
 node_interfaces::NodeGraphInterface::SharedPtr Node::get_node_graph_interface()
 {
   return node_graph_;
+}
+
+node_interfaces::NodeClockInterface::SharedPtr Node::get_node_clock_interface()
+{
+  return node_clock_;
+}
+
+rclcpp::Clock::SharedPtr Node::get_clock()
+{
+  return node_clock_->get_clock();
+}
+
+rclcpp::Clock::ConstSharedPtr Node::get_clock() const
+{
+  return node_clock_->get_clock();
+}
+
+rclcpp::Time Node::now() const
+{
+  return node_clock_->get_clock()->now();
 }
 
 node_interfaces::NodeParametersInterface::SharedPtr Node::get_node_parameters_interface()
@@ -192,6 +213,17 @@ std::vector<std::string> Node::get_node_names() const
 std::map<std::string, std::vector<std::string>> Node::get_topic_names_and_types() const
 {
   return node_graph_->get_topic_names_and_types();
+}
+
+std::map<std::string, std::vector<std::string>> Node::get_service_names_and_types() const
+{
+  return node_graph_->get_service_names_and_types();
+}
+
+std::map<std::string, std::vector<std::string>> Node::get_service_names_and_types_by_node(
+  const std::string & node_name, const std::string & namespace_) const
+{
+  return node_graph_->get_service_names_and_types_by_node(node_name, namespace_);
 }
 
 size_t Node::count_publishers(const std::string & topic_name) const

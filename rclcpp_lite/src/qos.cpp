@@ -240,6 +240,10 @@ SensorDataQoS::SensorDataQoS(const QoSInitialization & qos_initialization)
   best_effort();
 }
 
+ClockQoS::ClockQoS(const QoSInitialization & qos_initialization)
+: QoS(qos_initialization, rmw_qos_profile_sensor_data)
+{}
+
 ServicesQoS::ServicesQoS(const QoSInitialization & qos_initialization)
 : QoS(qos_initialization, rmw_qos_profile_services_default)
 {}

@@ -28,11 +28,13 @@
 #include "rclcpp/any_subscription_callback.hpp"
 #include "rclcpp/callback_group.hpp"
 #include "rclcpp/client.hpp"
+#include "rclcpp/clock.hpp"
 #include "rclcpp/context.hpp"
 #include "rclcpp/exceptions/exceptions.hpp"
 #include "rclcpp/logger.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
+#include "rclcpp/node_interfaces/node_clock_interface.hpp"
 #include "rclcpp/node_interfaces/node_graph_interface.hpp"
 #include "rclcpp/node_interfaces/node_parameters_interface.hpp"
 #include "rclcpp/node_options.hpp"
@@ -44,6 +46,7 @@
 #include "rclcpp/service.hpp"
 #include "rclcpp/subscription.hpp"
 #include "rclcpp/subscription_options.hpp"
+#include "rclcpp/time.hpp"
 #include "rclcpp/timer.hpp"
 #include "rmw/qos_profiles.h"
 
@@ -51,6 +54,11 @@ namespace rclcpp
 {
 
 class ParameterService;
+
+namespace detail
+{
+class TimeSource;
+}  // namespace detail
 
 /// A participant in the ROS graph: a name in a namespace, a logger, and the factories for
 /// publishers, subscriptions and timers, which an executor then serves.
@@ -76,12 +84,21 @@ public:
     CallbackGroupType group_type, bool automatically_add_to_executor_with_node = true);
 
   node_interfaces::NodeBaseInterface::SharedPtr get_node_base_interface();
+  node_interfaces::NodeClockInterface::SharedPtr get_node_clock_interface();
   node_interfaces::NodeGraphInterface::SharedPtr get_node_graph_interface();
   node_interfaces::NodeParametersInterface::SharedPtr get_node_parameters_interface();
+
+  /// The node's clock: ROS time, following /clock while use_sim_time is true.
+  rclcpp::Clock::SharedPtr get_clock();
+  rclcpp::Clock::ConstSharedPtr get_clock() const;
+  rclcpp::Time now() const;
 
   /// The ROS graph as this node sees it; see NodeGraphInterface.
   std::vector<std::string> get_node_names() const;
   std::map<std::string, std::vector<std::string>> get_topic_names_and_types() const;
+  std::map<std::string, std::vector<std::string>> get_service_names_and_types() const;
+  std::map<std::string, std::vector<std::string>> get_service_names_and_types_by_node(
+    const std::string & node_name, const std::string & namespace_) const;
   size_t count_publishers(const std::string & topic_name) const;
   size_t count_subscribers(const std::string & topic_name) const;
   std::vector<rclcpp::TopicEndpointInfo> get_publishers_info_by_topic(
@@ -337,10 +354,10 @@ private:
 
   node_interfaces::NodeBaseInterface::SharedPtr node_base_;
   node_interfaces::NodeGraphInterface::SharedPtr node_graph_;
+  node_interfaces::NodeClockInterface::SharedPtr node_clock_;
   node_interfaces::NodeParametersInterface::SharedPtr node_parameters_;
   std::shared_ptr<ParameterService> parameter_service_;
-  // What a node's time source listens to; the events are not used yet.
-  std::shared_ptr<SubscriptionBase> parameter_events_subscription_;
+  std::unique_ptr<detail::TimeSource> time_source_;
   Logger logger_;
 };
 

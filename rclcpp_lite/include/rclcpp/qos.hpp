@@ -120,6 +120,13 @@ public:
   explicit SensorDataQoS(const QoSInitialization & qos_initialization = KeepLast(5));
 };
 
+/// What /clock uses: the latest time only, best effort.
+class ClockQoS : public QoS
+{
+public:
+  explicit ClockQoS(const QoSInitialization & qos_initialization = KeepLast(1));
+};
+
 /// Everything left to the middleware.
 class SystemDefaultsQoS : public QoS
 {

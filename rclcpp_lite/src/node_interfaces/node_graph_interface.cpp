@@ -14,6 +14,7 @@
 
 #include "rclcpp/node_interfaces/node_graph_interface.hpp"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -33,15 +34,12 @@ namespace node_interfaces
 namespace
 {
 
-/// "geometry_msgs::msg::dds_::Twist_" as ROS names it: "geometry_msgs/msg/Twist".
-std::string demangle_type(std::string type)
+/// "pkg::msg::dds_::Type" as "pkg/msg/Type".
+std::string join_namespaces(std::string type)
 {
   const size_t dds = type.find("dds_::");
   if (dds != std::string::npos) {
     type.erase(dds, 6);
-  }
-  if (!type.empty() && type.back() == '_') {
-    type.pop_back();
   }
   for (size_t at = type.find("::"); at != std::string::npos; at = type.find("::", at + 1)) {
     type.replace(at, 2, "/");
@@ -49,11 +47,61 @@ std::string demangle_type(std::string type)
   return type;
 }
 
+/// "geometry_msgs::msg::dds_::Twist_" as ROS names it: "geometry_msgs/msg/Twist".
+std::string demangle_type(std::string type)
+{
+  if (!type.empty() && type.back() == '_') {
+    type.pop_back();
+  }
+  return join_namespaces(type);
+}
+
 /// The ROS topic of a DDS topic, or "" for what is not a ROS topic (services, discovery, bare
 /// DDS applications).
 std::string ros_topic_name(const std::string & dds_topic_name)
 {
   return dds_topic_name.rfind("rt/", 0) == 0 ? dds_topic_name.substr(2) : std::string();
+}
+
+bool ends_with(const std::string & text, const std::string & suffix)
+{
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+/// "/a/b" for "<prefix>a/b<suffix>", "" for a topic without both.
+std::string strip_affixes(
+  const std::string & dds_topic_name, const std::string & prefix, const std::string & suffix)
+{
+  if (dds_topic_name.size() <= prefix.size() + suffix.size() ||
+    dds_topic_name.rfind(prefix, 0) != 0 || !ends_with(dds_topic_name, suffix))
+  {
+    return std::string();
+  }
+  // The prefix's slash is the name's leading one.
+  return dds_topic_name.substr(
+    prefix.size() - 1, dds_topic_name.size() - prefix.size() - suffix.size() + 1);
+}
+
+/// The ROS service of a DDS request topic ("rq/a/bRequest" is "/a/b"), or of a reply topic
+/// too ("rr/a/bReply") unless `requests_only`; "" for every other topic.
+std::string ros_service_name(const std::string & dds_topic_name, bool requests_only)
+{
+  const std::string request = strip_affixes(dds_topic_name, "rq/", "Request");
+  return request.empty() && !requests_only ? strip_affixes(dds_topic_name, "rr/", "Reply") :
+         request;
+}
+
+/// "rcl_interfaces::srv::dds_::GetParameters_Request_" (or "_Response_") as ROS names the
+/// service type: "rcl_interfaces/srv/GetParameters".
+std::string demangle_service_type(const std::string & type)
+{
+  for (const std::string suffix : {"_Request_", "_Response_"}) {
+    if (type.size() > suffix.size() && ends_with(type, suffix)) {
+      return join_namespaces(type.substr(0, type.size() - suffix.size()));
+    }
+  }
+  return demangle_type(type);
 }
 
 using NamesAndTypes = std::map<std::string, std::set<std::string>>;
@@ -150,6 +198,70 @@ std::map<std::string, std::vector<std::string>> NodeGraphInterface::names_and_ty
       endpoint.node_namespace == namespace_)
     {
       add_name_and_type(names, endpoint, no_demangle);
+    }
+  }
+  return to_vectors(names);
+}
+
+std::map<std::string, std::vector<std::string>>
+NodeGraphInterface::get_service_names_and_types() const
+{
+  NamesAndTypes names;
+  for (const auto & endpoint : node_base_->get_participant()->graph().endpoints) {
+    const std::string service = ros_service_name(endpoint.dds_topic_name, false);
+    if (!service.empty()) {
+      names[service].insert(demangle_service_type(endpoint.dds_type_name));
+    }
+  }
+  return to_vectors(names);
+}
+
+std::map<std::string, std::vector<std::string>>
+NodeGraphInterface::get_service_names_and_types_by_node(
+  const std::string & node_name, const std::string & namespace_) const
+{
+  return services_by_node(node_name, namespace_, true);
+}
+
+std::map<std::string, std::vector<std::string>>
+NodeGraphInterface::get_client_names_and_types_by_node(
+  const std::string & node_name, const std::string & namespace_) const
+{
+  return services_by_node(node_name, namespace_, false);
+}
+
+std::map<std::string, std::vector<std::string>> NodeGraphInterface::services_by_node(
+  const std::string & node_name, const std::string & namespace_, bool servers) const
+{
+  const std::string failed =
+    std::string("failed to get ") + (servers ? "service" : "client") +
+    " names and types by node: ";
+  if (namespace_.empty()) {
+    throw std::runtime_error(failed + "namespace must not be empty");
+  }
+  if (namespace_[0] != '/') {
+    throw std::runtime_error(failed + "namespace must be absolute, it must lead with a '/'");
+  }
+  const detail::GraphSnapshot graph = node_base_->get_participant()->graph();
+  const bool known = std::any_of(
+    graph.nodes.begin(), graph.nodes.end(), [&](const detail::GraphNode & node) {
+      return node.name == node_name && node.node_namespace == namespace_;
+    });
+  if (!known) {
+    // What rclcpp says: the middleware gives no reason.
+    throw std::runtime_error(failed + "error not set");
+  }
+  // Both ends of a service are seen by their request topic: a server reads it, a client
+  // writes it.
+  NamesAndTypes names;
+  for (const auto & endpoint : graph.endpoints) {
+    if (endpoint.is_writer != servers && endpoint.node_name == node_name &&
+      endpoint.node_namespace == namespace_)
+    {
+      const std::string service = ros_service_name(endpoint.dds_topic_name, true);
+      if (!service.empty()) {
+        names[service].insert(demangle_service_type(endpoint.dds_type_name));
+      }
     }
   }
   return to_vectors(names);

@@ -165,8 +165,9 @@ struct NodeParametersInterface::CallbackGuard
 };
 
 NodeParametersInterface::NodeParametersInterface(
-  NodeBaseInterface * node_base, const NodeOptions & options)
+  NodeBaseInterface * node_base, const NodeOptions & options, rclcpp::Clock::SharedPtr clock)
 : node_base_(node_base),
+  clock_(std::move(clock)),
   fully_qualified_name_(node_base->get_fully_qualified_name()),
   allow_undeclared_(options.allow_undeclared_parameters()),
   events_enabled_(options.start_parameter_event_publisher())
@@ -302,11 +303,15 @@ void NodeParametersInterface::publish_event(rcl_interfaces::msg::ParameterEvent 
   if (!events_enabled_) {
     return;
   }
-  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  const int64_t nanoseconds =
-    std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count();
-  event.stamp.sec = static_cast<int32_t>(nanoseconds / 1000000000);
-  event.stamp.nanosec = static_cast<uint32_t>(nanoseconds % 1000000000);
+  if (clock_) {
+    event.stamp = clock_->now();
+  } else {
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    const int64_t nanoseconds =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count();
+    event.stamp.sec = static_cast<int32_t>(nanoseconds / 1000000000);
+    event.stamp.nanosec = static_cast<uint32_t>(nanoseconds % 1000000000);
+  }
   event.node = fully_qualified_name_;
   if (events_publisher_) {
     events_publisher_->publish(event);

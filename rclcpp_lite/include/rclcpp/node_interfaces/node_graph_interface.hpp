@@ -101,6 +101,17 @@ public:
     const std::string & node_name, const std::string & namespace_,
     bool no_demangle = false) const;
 
+  /// Service names without "rq/"/"rr/" and their suffixes, sorted, with their types as
+  /// "pkg/srv/Type": every service with a server or a client anywhere.
+  std::map<std::string, std::vector<std::string>> get_service_names_and_types() const;
+  /// The services the node serves (its request readers), or those it calls (its request
+  /// writers). `namespace_` is absolute. Throw std::runtime_error for a relative namespace and
+  /// for a node that is not in the graph.
+  std::map<std::string, std::vector<std::string>> get_service_names_and_types_by_node(
+    const std::string & node_name, const std::string & namespace_) const;
+  std::map<std::string, std::vector<std::string>> get_client_names_and_types_by_node(
+    const std::string & node_name, const std::string & namespace_) const;
+
   /// Every publisher or subscription on the topic, expanded for this node but not remapped.
   size_t count_publishers(const std::string & topic_name) const;
   size_t count_subscribers(const std::string & topic_name) const;
@@ -116,6 +127,8 @@ private:
   std::map<std::string, std::vector<std::string>> names_and_types_by_node(
     const std::string & node_name, const std::string & namespace_, bool no_demangle,
     bool writers) const;
+  std::map<std::string, std::vector<std::string>> services_by_node(
+    const std::string & node_name, const std::string & namespace_, bool servers) const;
   size_t count(const std::string & topic_name, bool writers) const;
   std::vector<TopicEndpointInfo> info_by_topic(
     const std::string & topic_name, bool no_mangle, bool writers) const;

@@ -28,6 +28,7 @@
 #include "rcl_interfaces/msg/parameter_descriptor.hpp"
 #include "rcl_interfaces/msg/parameter_event.hpp"
 #include "rcl_interfaces/msg/set_parameters_result.hpp"
+#include "rclcpp/clock.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
 #include "rclcpp/node_options.hpp"
@@ -69,8 +70,11 @@ public:
   using OnParametersSetCallbackType = OnSetParametersCallbackHandle::OnParametersSetCallbackType;
 
   /// Gathers the overrides for this node and, unless the options say otherwise, makes the
-  /// /parameter_events publisher; `node_base` must outlive this object.
-  NodeParametersInterface(NodeBaseInterface * node_base, const NodeOptions & options);
+  /// /parameter_events publisher; `node_base` must outlive this object. Events are stamped
+  /// with `clock`, or the system clock without one.
+  NodeParametersInterface(
+    NodeBaseInterface * node_base, const NodeOptions & options,
+    rclcpp::Clock::SharedPtr clock = nullptr);
   virtual ~NodeParametersInterface();
   RCLCPP_DISABLE_COPY(NodeParametersInterface)
 
@@ -129,6 +133,7 @@ private:
   void declare_qos_parameters_and_publisher();
 
   NodeBaseInterface * node_base_;
+  rclcpp::Clock::SharedPtr clock_;
   std::string fully_qualified_name_;
   bool allow_undeclared_ = false;
   std::map<std::string, rclcpp::ParameterValue> overrides_;
