@@ -46,8 +46,8 @@ typename Service<ServiceT>::SharedPtr make_service(
   return service;
 }
 
-// Reads answer for every given name or for none: one undeclared name leaves the whole answer empty, as
-// callers of these services expect.
+// Reads answer for every given name or for none: one undeclared name leaves the whole answer
+// empty, as callers of these services expect.
 void log_failed_read(const char * what, const exceptions::ParameterNotDeclaredException & error)
 {
   RCLCPP_DEBUG(rclcpp::get_logger("rclcpp"), "Failed to %s: %s", what, error.what());
