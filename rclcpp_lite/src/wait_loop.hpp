@@ -191,7 +191,7 @@ public:
       if (!keep_going()) {
         return;
       }
-      execute(token);
+      execute(token, keep_going);
     }
   }
 
@@ -272,7 +272,8 @@ private:
     stale_ = false;
   }
 
-  void execute(intptr_t token)
+  template<typename KeepGoing>
+  void execute(intptr_t token, KeepGoing & keep_going)
   {
     const size_t index = static_cast<size_t>(token >> kKindBits);
     switch (token & kKindMask) {
@@ -281,7 +282,7 @@ private:
         if (index < subscriptions_.size()) {
           if (auto subscription = subscriptions_[index].lock()) {
             if ((token & kKindMask) == kMessage) {
-              subscription->take_and_dispatch();
+              take_waiting_messages(*subscription, keep_going);
             } else {
               subscription->handle_incompatible_qos_event();
             }
@@ -315,6 +316,21 @@ private:
         break;
     }
     stale_ = true;
+  }
+
+  // Every message already waiting is taken without another wait, up to a bound so that a
+  // subscription flooded faster than it is served cannot starve the timers and the others.
+  static constexpr size_t kMaxTakesPerWake = 256;
+
+  template<typename KeepGoing>
+  static void take_waiting_messages(SubscriptionBase & subscription, KeepGoing & keep_going)
+  {
+    for (size_t taken = 0; taken < kMaxTakesPerWake; ++taken) {
+      subscription.take_and_dispatch();
+      if (!subscription.last_take_found_sample() || !keep_going()) {
+        return;
+      }
+    }
   }
 
   // Guards sources_, the wake-up state and wait_set_'s creation; everything below it belongs

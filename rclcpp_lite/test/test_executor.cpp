@@ -310,4 +310,43 @@ TEST_F(Spin, OneWakeRunsMessagesInSubscriptionOrder)
   EXPECT_EQ(std::string(order.begin(), order.end()), "123");
 }
 
+// One spin takes every message already waiting, and fills a message again only when its
+// callback did not keep it: kept messages stay as they were delivered.
+TEST_F(Spin, WaitingMessagesAreTakenTogetherAndKeptOnesAreNeverRefilled)
+{
+  auto node = make_node("reuser");
+  std::vector<const void *> passed;
+  auto borrowing = node->create_subscription<geometry_msgs::msg::Twist>(
+    "/borrowed", 10, [&](const geometry_msgs::msg::Twist & message) {passed.push_back(&message);});
+  std::vector<geometry_msgs::msg::Twist::ConstSharedPtr> kept;
+  auto keeping = node->create_subscription<geometry_msgs::msg::Twist>(
+    "/kept", 10, [&](geometry_msgs::msg::Twist::ConstSharedPtr message) {kept.push_back(message);});
+  auto to_borrowing = node->create_publisher<geometry_msgs::msg::Twist>("/borrowed", 10);
+  auto to_keeping = node->create_publisher<geometry_msgs::msg::Twist>("/kept", 10);
+
+  rclcpp::ExecutorOptions executor_options;
+  executor_options.context = context_;
+  rclcpp::executors::SingleThreadedExecutor executor(executor_options);
+  executor.add_node(node);
+  executor.spin_some();
+  constexpr int kMessages = 5;
+  geometry_msgs::msg::Twist message;
+  for (int i = 0; i < kMessages; ++i) {
+    message.angular.z = i;
+    to_borrowing->publish(message);
+    to_keeping->publish(message);
+  }
+  std::this_thread::sleep_for(200ms);
+  executor.spin_some();
+
+  ASSERT_EQ(passed.size(), static_cast<size_t>(kMessages));
+  for (const void * address : passed) {
+    EXPECT_EQ(address, passed.front());
+  }
+  ASSERT_EQ(kept.size(), static_cast<size_t>(kMessages));
+  for (int i = 0; i < kMessages; ++i) {
+    EXPECT_EQ(kept[static_cast<size_t>(i)]->angular.z, i);
+  }
+}
+
 }  // namespace

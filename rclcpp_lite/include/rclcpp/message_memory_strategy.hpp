@@ -38,15 +38,24 @@ public:
     return std::make_shared<MessageMemoryStrategy<MessageT, Alloc>>();
   }
 
+  /// The message the previous take filled, when nobody kept it: a subscription whose callback
+  /// does not hold on to its messages allocates none in steady state. A take overwrites every
+  /// field, so what the message held before does not show through.
   virtual std::shared_ptr<MessageT> borrow_message()
   {
-    return std::make_shared<MessageT>();
+    if (!spare_ || spare_.use_count() != 1) {
+      spare_ = std::make_shared<MessageT>();
+    }
+    return spare_;
   }
 
   virtual void return_message(std::shared_ptr<MessageT> & msg)
   {
     msg.reset();
   }
+
+private:
+  std::shared_ptr<MessageT> spare_;
 };
 
 }  // namespace message_memory_strategy

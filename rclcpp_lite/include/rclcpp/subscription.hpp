@@ -65,6 +65,9 @@ public:
 
   /// Takes at most one message and, when there was one, runs the callback with it.
   virtual void take_and_dispatch() = 0;
+  /// Whether the last take found a sample (a refused one, or one without data, included): the
+  /// executor takes again until one finds nothing.
+  bool last_take_found_sample() const {return last_take_found_sample_;}
 
 protected:
   /// True when a message was taken into `message`. A refused sample is logged, at most once
@@ -79,6 +82,7 @@ private:
   QOSRequestedIncompatibleQoSCallbackType incompatible_qos_callback_;
   std::unique_ptr<detail::Reader> reader_;
   std::unique_ptr<detail::RefusedSamples> refused_samples_;
+  bool last_take_found_sample_ = false;
 };
 
 template<

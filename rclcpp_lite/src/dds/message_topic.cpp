@@ -406,6 +406,7 @@ TakenSample take_message(
     taken.status = count;
     return taken;
   }
+  taken.found = true;
   taken.publication_handle = info.publication_handle;
   taken.source_timestamp = info.source_timestamp;
   if (info.valid_data && serdata->kind == SDK_DATA) {

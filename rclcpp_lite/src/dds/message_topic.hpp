@@ -68,6 +68,8 @@ struct TakenSample
   /// > 0: a message was taken; 0: nothing to take, or only a sample without data (such as the
   /// notice that a writer went away), or a refused one; < 0: a DDS error.
   int32_t status = 0;
+  /// Whether a sample was there to take at all, data or not, refused or not.
+  bool found = false;
   /// Set when a received sample was refused: why.
   const char * refused = nullptr;
   uint64_t publication_handle = 0;
