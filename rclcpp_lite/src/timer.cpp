@@ -128,4 +128,15 @@ bool TimerBase::call()
   return true;
 }
 
+bool TimerBase::call_if_ready()
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto now = steady_now();
+  if (canceled_ || next_call_ > now) {
+    return false;
+  }
+  next_call_ = detail::next_call_time(next_call_, now, period_);
+  return true;
+}
+
 }  // namespace rclcpp

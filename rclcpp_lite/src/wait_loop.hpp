@@ -182,7 +182,7 @@ public:
       if (!keep_going()) {
         return;
       }
-      if (timer->is_ready() && timer->call()) {
+      if (timer->call_if_ready()) {
         timer->execute_callback();
       }
     }

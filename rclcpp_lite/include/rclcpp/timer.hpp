@@ -64,6 +64,9 @@ public:
   /// For executors: moves the schedule on to the next due time before the callback runs;
   /// false when the timer was canceled.
   bool call();
+  /// For executors: call() when the timer is due, under one look at the clock; false when it
+  /// is not due or was canceled.
+  bool call_if_ready();
   /// For executors: called after each reset(), on the thread that reset the timer.
   void set_on_reset_callback(std::function<void()> callback);
   virtual void execute_callback() = 0;
