@@ -156,6 +156,18 @@ bool has_lines(const Outcome & run, const std::vector<std::string> & wanted)
 const char kParameterEventsLine[] = "/parameter_events: rcl_interfaces/msg/ParameterEvent";
 const char kRosoutLine[] = "/rosout: rcl_interfaces/msg/Log";
 
+// The Service Servers every node lists, in name order, as `ros2 node info` prints them.
+std::vector<std::string> parameter_service_lines(const std::string & node)
+{
+  return {
+    node + "/describe_parameters: rcl_interfaces/srv/DescribeParameters",
+    node + "/get_parameter_types: rcl_interfaces/srv/GetParameterTypes",
+    node + "/get_parameters: rcl_interfaces/srv/GetParameters",
+    node + "/list_parameters: rcl_interfaces/srv/ListParameters",
+    node + "/set_parameters: rcl_interfaces/srv/SetParameters",
+    node + "/set_parameters_atomically: rcl_interfaces/srv/SetParametersAtomically"};
+}
+
 std::string own_node(pid_t pid)
 {
   return "_ros_inspect_" + std::to_string(pid);
@@ -323,7 +335,8 @@ TEST(RosInspectTest, ListsAndDescribesTheNodesAndTopicsOfRunningPrograms)
     twirl_sections[1], (std::vector<std::string>{
         "/cmd_vel: geometry_msgs/msg/Twist", kParameterEventsLine, kRosoutLine}))
     << twirl_info.transcript;
-  for (size_t i = 2; i < 6; ++i) {
+  EXPECT_EQ(twirl_sections[2], parameter_service_lines("/twirldrive")) << twirl_info.transcript;
+  for (size_t i = 3; i < 6; ++i) {
     EXPECT_TRUE(twirl_sections[i].empty()) << twirl_info.transcript;
   }
   EXPECT_EQ(twirl_info.transcript.find("_ros_inspect"), std::string::npos);
@@ -337,7 +350,8 @@ TEST(RosInspectTest, ListsAndDescribesTheNodesAndTopicsOfRunningPrograms)
     << gyro_info.transcript;
   EXPECT_EQ(gyro_sections[1], (std::vector<std::string>{kParameterEventsLine, kRosoutLine}))
     << gyro_info.transcript;
-  for (size_t i = 2; i < 6; ++i) {
+  EXPECT_EQ(gyro_sections[2], parameter_service_lines("/gyrowatch")) << gyro_info.transcript;
+  for (size_t i = 3; i < 6; ++i) {
     EXPECT_TRUE(gyro_sections[i].empty()) << gyro_info.transcript;
   }
 
@@ -564,7 +578,7 @@ TEST(RosInspectTest, RefusesBadInvocationsWithOneErrorLine)
 {
   const BadInvocation cases[] = {
     {"NoCommand", {}, 2, "ros_inspect: missing command"},
-    {"UnknownCommand", {"service", "list"}, 2, "ros_inspect: unknown command 'service'"},
+    {"UnknownCommand", {"action", "list"}, 2, "ros_inspect: unknown command 'action'"},
     {"UnknownSubcommand", {"node", "frobnicate"}, 2,
       "ros_inspect: unknown subcommand 'node frobnicate'"},
     {"UnknownOption", {"topic", "list", "--frob"}, 2, "ros_inspect: unknown option '--frob'"},

@@ -85,7 +85,8 @@ std::shared_future<ResultT> send(
 AsyncParametersClient::AsyncParametersClient(
   const NodeBaseInterface::SharedPtr node_base_interface, const std::string & remote_node_name,
   const rmw_qos_profile_t & qos_profile, CallbackGroup::SharedPtr group)
-: remote_node_name_(
+: node_base_interface_(node_base_interface),
+  remote_node_name_(
     remote_node_name.empty() ? node_base_interface->get_fully_qualified_name() :
     remote_node_name)
 {

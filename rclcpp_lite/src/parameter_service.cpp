@@ -15,6 +15,7 @@
 
 #include "rclcpp/parameter_service.hpp"
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
@@ -48,9 +49,17 @@ typename Service<ServiceT>::SharedPtr make_service(
 
 // Reads answer for every given name or for none: one undeclared name leaves the whole answer
 // empty, as callers of these services expect.
-void log_failed_read(const char * what, const exceptions::ParameterNotDeclaredException & error)
+void log_failed_read(const char * what, const std::exception & error)
 {
   RCLCPP_DEBUG(rclcpp::get_logger("rclcpp"), "Failed to %s: %s", what, error.what());
+}
+
+rcl_interfaces::msg::SetParametersResult refusal(const std::string & reason)
+{
+  rcl_interfaces::msg::SetParametersResult result;
+  result.successful = false;
+  result.reason = reason;
+  return result;
 }
 
 }  // namespace
@@ -75,7 +84,7 @@ ParameterService::ParameterService(
         for (const auto & parameter : node_params->get_parameters(request->names)) {
           response->values.push_back(parameter.get_value_message());
         }
-      } catch (const exceptions::ParameterNotDeclaredException & error) {
+      } catch (const std::exception & error) {
         response->values.clear();
         log_failed_read("get parameters", error);
       }
@@ -89,7 +98,7 @@ ParameterService::ParameterService(
       std::shared_ptr<GetParameterTypes::Response> response) {
       try {
         response->types = node_params->get_parameter_types(request->names);
-      } catch (const exceptions::ParameterNotDeclaredException & error) {
+      } catch (const std::exception & error) {
         response->types.clear();
         log_failed_read("get parameter types", error);
       }
@@ -106,11 +115,10 @@ ParameterService::ParameterService(
         try {
           response->results.push_back(
             node_params->set_parameters_atomically({Parameter::from_parameter_msg(message)}));
-        } catch (const exceptions::ParameterNotDeclaredException & error) {
-          rcl_interfaces::msg::SetParametersResult result;
-          result.successful = false;
-          result.reason = error.what();
-          response->results.push_back(std::move(result));
+        } catch (const std::exception & error) {
+          // Not declared, or a request no set could take (an unknown type, an empty name):
+          // refused with the reason rather than ending the node.
+          response->results.push_back(refusal(error.what()));
         }
       }
     },
@@ -121,15 +129,17 @@ ParameterService::ParameterService(
     [node_params](
       const std::shared_ptr<SetParametersAtomically::Request> request,
       std::shared_ptr<SetParametersAtomically::Response> response) {
-      std::vector<Parameter> parameters;
-      for (const auto & message : request->parameters) {
-        parameters.push_back(Parameter::from_parameter_msg(message));
-      }
       try {
+        std::vector<Parameter> parameters;
+        for (const auto & message : request->parameters) {
+          parameters.push_back(Parameter::from_parameter_msg(message));
+        }
         response->result = node_params->set_parameters_atomically(parameters);
       } catch (const exceptions::ParameterNotDeclaredException &) {
-        response->result.successful = false;
-        response->result.reason = "One or more parameters were not declared before setting";
+        response->result =
+        refusal("One or more parameters were not declared before setting");
+      } catch (const std::exception & error) {
+        response->result = refusal(error.what());
       }
     },
     qos_profile);
@@ -141,7 +151,7 @@ ParameterService::ParameterService(
       std::shared_ptr<DescribeParameters::Response> response) {
       try {
         response->descriptors = node_params->describe_parameters(request->names);
-      } catch (const exceptions::ParameterNotDeclaredException & error) {
+      } catch (const std::exception & error) {
         response->descriptors.clear();
         log_failed_read("describe parameters", error);
       }
@@ -153,7 +163,11 @@ ParameterService::ParameterService(
     [node_params](
       const std::shared_ptr<ListParameters::Request> request,
       std::shared_ptr<ListParameters::Response> response) {
-      response->result = node_params->list_parameters(request->prefixes, request->depth);
+      try {
+        response->result = node_params->list_parameters(request->prefixes, request->depth);
+      } catch (const std::exception & error) {
+        log_failed_read("list parameters", error);
+      }
     },
     qos_profile);
 }

@@ -308,6 +308,39 @@ TEST_F(RemoteParameters, AsyncClientCompletesFuturesAndRunsCallbacks)
   EXPECT_TRUE(listed.get().names.empty());
 }
 
+TEST_F(RemoteParameters, ParameterEventsOfTheOtherNodeReachTheSubscriber)
+{
+  const std::string target = own_namespace() + "/target";
+  std::promise<rcl_interfaces::msg::ParameterEvent> changed;
+  bool seen = false;
+  auto subscription = client_->on_parameter_event(
+    [&](std::shared_ptr<const rcl_interfaces::msg::ParameterEvent> event) {
+      if (!seen && event->node == target && !event->changed_parameters.empty()) {
+        seen = true;
+        changed.set_value(*event);
+      }
+    });
+  auto event = changed.get_future().share();
+  // The form without a client subscribes a node just the same.
+  size_t heard = 0;
+  auto also = rclcpp::SyncParametersClient::on_parameter_event(
+    tool_, [&heard](std::shared_ptr<const rcl_interfaces::msg::ParameterEvent>) {++heard;});
+  // Each try spins the tool, which takes the events in; the first sets may be sent before the
+  // subscription has matched the target's publisher, and then nobody hears of them.
+  for (int attempt = 0; attempt < 50 && !(seen && heard > 0); ++attempt) {
+    ASSERT_EQ(client_->set_parameters({rclcpp::Parameter("gain", 2.0 + attempt % 2)}).size(), 1u);
+    const auto until = std::chrono::steady_clock::now() + 200ms;
+    while (std::chrono::steady_clock::now() < until && !(seen && heard > 0)) {
+      rclcpp::spin_some(tool_);
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+  ASSERT_TRUE(seen);
+  EXPECT_GT(heard, 0u);
+  ASSERT_EQ(event.get().changed_parameters.size(), 1u);
+  EXPECT_EQ(event.get().changed_parameters[0].name, "gain");
+}
+
 TEST(OwnParameters, ClientOfTheNodeItselfSpinsItsOwnServices)
 {
   auto context = make_context(77);

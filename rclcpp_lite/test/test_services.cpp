@@ -31,6 +31,8 @@
 #include <vector>
 
 #include "rcl_interfaces/srv/list_parameters.hpp"
+#include "rcl_interfaces/srv/set_parameters.hpp"
+#include "rcl_interfaces/srv/set_parameters_atomically.hpp"
 #include "rclcpp/rclcpp.hpp"
 #include "rclcpp_lite_test_msgs/srv/echo.hpp"
 
@@ -278,6 +280,59 @@ TEST_F(ServicesTest, NodeAnswersItsParameterServices)
   auto names = future.get()->result.names;
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, expected);
+}
+
+// A set request that no set could take (an unknown value type, an empty name) is refused with
+// a reason; it must never end the node that serves it.
+TEST_F(ServicesTest, MalformedSetRequestsAreRefusedAndTheNodeLivesOn)
+{
+  using rcl_interfaces::srv::SetParameters;
+  using rcl_interfaces::srv::SetParametersAtomically;
+  serve();
+  rcl_interfaces::msg::Parameter unknown_type;
+  unknown_type.name = "use_sim_time";
+  unknown_type.value.type = 12;
+  rcl_interfaces::msg::Parameter empty_name;
+  empty_name.value.type = rcl_interfaces::msg::ParameterType::PARAMETER_BOOL;
+
+  auto set = client_node_->create_client<SetParameters>("/server/set_parameters");
+  ASSERT_TRUE(set->wait_for_service(20s));
+  auto request = std::make_shared<SetParameters::Request>();
+  request->parameters = {unknown_type, empty_name};
+  auto set_future = set->async_send_request(request);
+  ASSERT_EQ(
+    rclcpp::spin_until_future_complete(client_node_, set_future, 20s),
+    rclcpp::FutureReturnCode::SUCCESS);
+  const auto results = set_future.get()->results;
+  ASSERT_EQ(results.size(), 2u);
+  for (const auto & result : results) {
+    EXPECT_FALSE(result.successful);
+    EXPECT_FALSE(result.reason.empty());
+  }
+
+  auto atomic = client_node_->create_client<SetParametersAtomically>(
+    "/server/set_parameters_atomically");
+  ASSERT_TRUE(atomic->wait_for_service(20s));
+  auto atomic_request = std::make_shared<SetParametersAtomically::Request>();
+  atomic_request->parameters = {unknown_type};
+  auto atomic_future = atomic->async_send_request(atomic_request);
+  ASSERT_EQ(
+    rclcpp::spin_until_future_complete(client_node_, atomic_future, 20s),
+    rclcpp::FutureReturnCode::SUCCESS);
+  const auto atomic_result = atomic_future.get()->result;
+  EXPECT_FALSE(atomic_result.successful);
+  EXPECT_EQ(atomic_result.reason, "Unknown type: 12");
+
+  // Still serving, and use_sim_time untouched.
+  EXPECT_FALSE(server_node_->get_parameter("use_sim_time").as_bool());
+  auto list = client_node_->create_client<rcl_interfaces::srv::ListParameters>(
+    "/server/list_parameters");
+  ASSERT_TRUE(list->wait_for_service(20s));
+  auto list_future =
+    list->async_send_request(std::make_shared<rcl_interfaces::srv::ListParameters::Request>());
+  EXPECT_EQ(
+    rclcpp::spin_until_future_complete(client_node_, list_future, 20s),
+    rclcpp::FutureReturnCode::SUCCESS);
 }
 
 }  // namespace

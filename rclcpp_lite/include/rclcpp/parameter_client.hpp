@@ -22,10 +22,12 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rcl_interfaces/msg/list_parameters_result.hpp"
 #include "rcl_interfaces/msg/parameter_descriptor.hpp"
+#include "rcl_interfaces/msg/parameter_event.hpp"
 #include "rcl_interfaces/msg/set_parameters_result.hpp"
 #include "rcl_interfaces/srv/describe_parameters.hpp"
 #include "rcl_interfaces/srv/get_parameter_types.hpp"
@@ -33,6 +35,7 @@
 #include "rcl_interfaces/srv/list_parameters.hpp"
 #include "rcl_interfaces/srv/set_parameters.hpp"
 #include "rcl_interfaces/srv/set_parameters_atomically.hpp"
+#include "rclcpp/any_subscription_callback.hpp"
 #include "rclcpp/callback_group.hpp"
 #include "rclcpp/client.hpp"
 #include "rclcpp/executors.hpp"
@@ -40,6 +43,9 @@
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
 #include "rclcpp/parameter.hpp"
 #include "rclcpp/parameter_value.hpp"
+#include "rclcpp/qos.hpp"
+#include "rclcpp/subscription.hpp"
+#include "rclcpp/subscription_options.hpp"
 #include "rmw/qos_profiles.h"
 
 namespace rclcpp
@@ -115,6 +121,37 @@ public:
     std::function<void(std::shared_future<rcl_interfaces::msg::ListParametersResult>)> callback =
     nullptr);
 
+  /// Subscribes the local node to "/parameter_events", where every node tells of its
+  /// parameters' changes; the callback runs in the executor that serves the local node.
+  template<typename CallbackT, typename AllocatorT = std::allocator<void>>
+  typename rclcpp::Subscription<rcl_interfaces::msg::ParameterEvent, AllocatorT>::SharedPtr
+  on_parameter_event(
+    CallbackT && callback, const rclcpp::QoS & qos = rclcpp::ParameterEventsQoS(),
+    const rclcpp::SubscriptionOptionsWithAllocator<AllocatorT> & options =
+    rclcpp::SubscriptionOptionsWithAllocator<AllocatorT>())
+  {
+    using SubscriptionT = rclcpp::Subscription<rcl_interfaces::msg::ParameterEvent, AllocatorT>;
+    rclcpp::AnySubscriptionCallback<rcl_interfaces::msg::ParameterEvent, AllocatorT> any_callback;
+    any_callback.set(std::forward<CallbackT>(callback));
+    auto subscription = std::make_shared<SubscriptionT>(
+      node_base_interface_.get(), "/parameter_events", qos, std::move(any_callback), options,
+      SubscriptionT::MessageMemoryStrategyType::create_default());
+    node_base_interface_->add_subscription(subscription, options.callback_group);
+    return subscription;
+  }
+
+  /// The same for any node, without a client.
+  template<typename CallbackT, typename NodeT, typename AllocatorT = std::allocator<void>>
+  static typename rclcpp::Subscription<rcl_interfaces::msg::ParameterEvent, AllocatorT>::SharedPtr
+  on_parameter_event(
+    NodeT && node, CallbackT && callback, const rclcpp::QoS & qos = rclcpp::ParameterEventsQoS(),
+    const rclcpp::SubscriptionOptionsWithAllocator<AllocatorT> & options =
+    rclcpp::SubscriptionOptionsWithAllocator<AllocatorT>())
+  {
+    return node->template create_subscription<rcl_interfaces::msg::ParameterEvent>(
+      "/parameter_events", qos, std::forward<CallbackT>(callback), options);
+  }
+
   /// All six services are there and matched, so requests sent now reach them.
   bool service_is_ready() const;
 
@@ -133,6 +170,7 @@ protected:
 private:
   std::vector<std::shared_ptr<rclcpp::ClientBase>> clients() const;
 
+  node_interfaces::NodeBaseInterface::SharedPtr node_base_interface_;
   std::string remote_node_name_;
   rclcpp::Client<rcl_interfaces::srv::GetParameters>::SharedPtr get_parameters_client_;
   rclcpp::Client<rcl_interfaces::srv::GetParameterTypes>::SharedPtr get_parameter_types_client_;
@@ -287,6 +325,21 @@ public:
     std::chrono::duration<RepT, RatioT> timeout = std::chrono::duration<RepT, RatioT>(-1))
   {
     return list_parameters_for(parameter_prefixes, depth, to_nanoseconds(timeout));
+  }
+
+  template<typename CallbackT>
+  typename rclcpp::Subscription<rcl_interfaces::msg::ParameterEvent>::SharedPtr
+  on_parameter_event(CallbackT && callback)
+  {
+    return async_parameters_client_->on_parameter_event(std::forward<CallbackT>(callback));
+  }
+
+  template<typename CallbackT, typename NodeT>
+  static typename rclcpp::Subscription<rcl_interfaces::msg::ParameterEvent>::SharedPtr
+  on_parameter_event(NodeT && node, CallbackT && callback)
+  {
+    return AsyncParametersClient::on_parameter_event(
+      std::forward<NodeT>(node), std::forward<CallbackT>(callback));
   }
 
   bool service_is_ready() const

@@ -14,11 +14,15 @@
 
 #include "ros_inspect/command_line.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "ros_inspect/parameter_text.hpp"
 
 namespace ros_inspect
 {
@@ -39,25 +43,54 @@ struct Subcommand
   const char * group;
   const char * verb;
   Command::Verb command;
-  /// What the one positional argument is, or nullptr when there is none.
-  const char * positional;
+  /// What each positional argument is, in order; the first `required` of them must be given.
+  std::vector<const char *> positionals;
+  size_t required;
   std::vector<Option> options;
 };
 
 const std::vector<Subcommand> & subcommands()
 {
   static const std::vector<Subcommand> table = {
-    {"node", "list", Command::Verb::kNodeList, nullptr,
+    {"node", "list", Command::Verb::kNodeList, {}, 0,
       {{"--all", "-a", false}, {"--count-nodes", "-c", false}}},
-    {"node", "info", Command::Verb::kNodeInfo, "a node name", {}},
-    {"topic", "list", Command::Verb::kTopicList, nullptr,
+    {"node", "info", Command::Verb::kNodeInfo, {"a node name"}, 1, {}},
+    {"topic", "list", Command::Verb::kTopicList, {}, 0,
       {{"--show-types", "-t", false}, {"--count-topics", "-c", false},
         {"--include-hidden-topics", nullptr, false}}},
-    {"topic", "info", Command::Verb::kTopicInfo, "a topic name", {{"--verbose", "-v", false}}},
-    {"topic", "echo", Command::Verb::kTopicEcho, "a topic name",
+    {"topic", "info", Command::Verb::kTopicInfo, {"a topic name"}, 1,
+      {{"--verbose", "-v", false}}},
+    {"topic", "echo", Command::Verb::kTopicEcho, {"a topic name"}, 1,
       {{"--field", nullptr, true}, {"--once", nullptr, false}, {"--count", nullptr, true}}},
+    {"service", "list", Command::Verb::kServiceList, {}, 0,
+      {{"--show-types", "-t", false}, {"--count-services", "-c", false},
+        {"--include-hidden-services", nullptr, false}}},
+    {"param", "list", Command::Verb::kParamList, {"a node name"}, 0,
+      {{"--include-hidden-nodes", nullptr, false}}},
+    {"param", "get", Command::Verb::kParamGet, {"a node name", "a parameter name"}, 2,
+      {{"--hide-type", nullptr, false}, {"--include-hidden-nodes", nullptr, false}}},
+    {"param", "set", Command::Verb::kParamSet,
+      {"a node name", "a parameter name", "a value"}, 3,
+      {{"--include-hidden-nodes", nullptr, false}}},
   };
   return table;
+}
+
+/// "'node', 'topic', 'service' or 'param'".
+std::string groups()
+{
+  std::vector<std::string> names;
+  for (const auto & subcommand : subcommands()) {
+    if (std::find(names.begin(), names.end(), subcommand.group) == names.end()) {
+      names.push_back(subcommand.group);
+    }
+  }
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    text += std::string(i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + "'" +
+      names[i] + "'";
+  }
+  return text;
 }
 
 std::string verbs_of(const std::string & group)
@@ -69,6 +102,14 @@ std::string verbs_of(const std::string & group)
     }
   }
   return verbs;
+}
+
+/// An option, unlike "-", "-1.5" or "-.5", which argparse too takes for values: a value set
+/// with `param set` may well be a negative number.
+bool looks_like_option(const std::string & arg)
+{
+  return arg.size() >= 2 && arg[0] == '-' &&
+         !(std::isdigit(static_cast<unsigned char>(arg[1])) || arg[1] == '.');
 }
 
 size_t positive_count(const std::string & option, const std::string & text)
@@ -102,12 +143,14 @@ void apply(
     command.spin_time = seconds_to_wait(option, value);
   } else if (option == "--all") {
     command.all = true;
-  } else if (option == "--count-nodes" || option == "--count-topics") {
+  } else if (option.rfind("--count-", 0) == 0) {
     command.count_only = true;
   } else if (option == "--show-types") {
     command.show_types = true;
-  } else if (option == "--include-hidden-topics") {
+  } else if (option.rfind("--include-hidden-", 0) == 0) {
     command.include_hidden = true;
+  } else if (option == "--hide-type") {
+    command.hide_type = true;
   } else if (option == "--verbose") {
     command.verbose = true;
   } else if (option == "--field") {
@@ -132,12 +175,12 @@ Command parse_command_line(const std::vector<std::string> & args)
     }
   }
   if (args.empty()) {
-    throw UsageError("missing command: 'node' or 'topic' (see --help)");
+    throw UsageError("missing command: " + groups() + " (see --help)");
   }
   const std::string & group = args[0];
   const std::string verbs = verbs_of(group);
   if (verbs.empty()) {
-    throw UsageError("unknown command '" + group + "': 'node' or 'topic' (see --help)");
+    throw UsageError("unknown command '" + group + "': " + groups() + " (see --help)");
   }
   if (args.size() < 2) {
     throw UsageError("'" + group + "' needs a subcommand: " + verbs);
@@ -157,17 +200,21 @@ Command parse_command_line(const std::vector<std::string> & args)
   Command command;
   command.verb = subcommand->command;
   bool once = false;
-  bool positional_seen = false;
+  std::vector<std::string> positionals;
+  bool options_ended = false;
   std::vector<Option> options = subcommand->options;
   options.push_back({"--spin-time", nullptr, true});
   for (size_t i = 2; i < args.size(); ++i) {
     const std::string & arg = args[i];
-    if (arg.size() < 2 || arg[0] != '-') {
-      if (subcommand->positional == nullptr || positional_seen) {
+    if (arg == "--" && !options_ended) {
+      options_ended = true;
+      continue;
+    }
+    if (options_ended || !looks_like_option(arg)) {
+      if (positionals.size() == subcommand->positionals.size()) {
         throw UsageError("unexpected argument '" + arg + "' for '" + where + "'");
       }
-      command.name = arg;
-      positional_seen = true;
+      positionals.push_back(arg);
       continue;
     }
     // "--name=value" or "--name value"; short options stand alone.
@@ -198,8 +245,19 @@ Command parse_command_line(const std::vector<std::string> & args)
     }
     apply(command, option->long_name, value, once);
   }
-  if (subcommand->positional != nullptr && !positional_seen) {
-    throw UsageError("'" + where + "' needs " + subcommand->positional);
+  if (positionals.size() < subcommand->required) {
+    throw UsageError("'" + where + "' needs " + subcommand->positionals[positionals.size()]);
+  }
+  positionals.resize(3);
+  command.name = positionals[0];
+  command.parameter_name = positionals[1];
+  if (command.verb == Command::Verb::kParamSet) {
+    command.value_text = positionals[2];
+    try {
+      command.value = parse_parameter_value(command.value_text);
+    } catch (const std::invalid_argument & e) {
+      throw UsageError("cannot set '" + command.parameter_name + "': " + e.what());
+    }
   }
   if (once) {
     if (command.max_messages > 1) {
@@ -214,13 +272,14 @@ std::string usage(const std::string & program)
 {
   return "usage: " + program + " <command> [options] [--ros-args ...]\n"
          "\n"
-         "Looks at the ROS 2 graph as the ros2 command line does, on machines without ROS 2.\n"
+         "Looks at the ROS 2 graph, and at nodes' parameters, as the ros2 command line does, on\n"
+         "machines without ROS 2.\n"
          "\n"
          "commands:\n"
          "  node list [-a|--all] [-c|--count-nodes]\n"
          "      the nodes, sorted; those whose name starts with '_' only with --all\n"
          "  node info <node>\n"
-         "      the topics a node publishes and subscribes to\n"
+         "      the topics a node publishes and subscribes to, the services it serves and calls\n"
          "  topic list [-t|--show-types] [-c|--count-topics] [--include-hidden-topics]\n"
          "      the topics, sorted, with their types with --show-types\n"
          "  topic info [-v|--verbose] <topic>\n"
@@ -228,6 +287,16 @@ std::string usage(const std::string & program)
          "  topic echo <topic> [--field <a.b>] [--once] [--count <n>]\n"
          "      the messages on a topic as YAML, each followed by '---', until Ctrl-C or\n"
          "      <n> messages (one with --once); with --field, only that member\n"
+         "  service list [-t|--show-types] [-c|--count-services] [--include-hidden-services]\n"
+         "      the services, sorted, with their types with --show-types\n"
+         "  param list [<node>] [--include-hidden-nodes]\n"
+         "      the parameters of a node, or of every node, sorted\n"
+         "  param get <node> <name> [--hide-type] [--include-hidden-nodes]\n"
+         "      a parameter's value, with its type unless --hide-type\n"
+         "  param set <node> <name> <value> [--include-hidden-nodes]\n"
+         "      sets a parameter; the value is read as YAML: true/false, integers, floats,\n"
+         "      [lists] of one of these or of strings, else a string ('--' before a value\n"
+         "      that starts with '-' and is not a number)\n"
          "\n"
          "options of every command:\n"
          "  --spin-time <seconds>  the longest wait for discovery to settle (default 2)\n"

@@ -23,15 +23,19 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "rcl_interfaces/srv/list_parameters.hpp"
 #include "rclcpp/exceptions/exceptions.hpp"
 #include "rclcpp/executors.hpp"
+#include "rclcpp/parameter_client.hpp"
 #include "rclcpp/utilities.hpp"
 #include "ros_inspect/generic_subscription.hpp"
 #include "ros_inspect/graph_layouts.hpp"
 #include "ros_inspect/message_registry.hpp"
+#include "ros_inspect/parameter_text.hpp"
 #include "ros_inspect/yaml_printer.hpp"
 
 namespace ros_inspect
@@ -46,6 +50,10 @@ using rclcpp::node_interfaces::NodeGraphInterface;
 // Discovery has settled once the graph has not changed for this long.
 constexpr std::chrono::milliseconds kQuietPeriod(500);
 constexpr std::chrono::milliseconds kPollPeriod(20);
+// ros2 param gives a node's parameter services this long to be there.
+constexpr std::chrono::milliseconds kServiceTimeout(5000);
+// A node answers at once unless it is stuck in a callback; this is only how long to hope.
+constexpr std::chrono::milliseconds kReplyTimeout(10000);
 
 void print(const std::string & text)
 {
@@ -186,6 +194,10 @@ int node_info(const Command & command, const NodeGraphInterface & graph)
       node->first, node->second);
     interfaces.publishers = graph.get_publisher_names_and_types_by_node(
       node->first, node->second);
+    interfaces.service_servers = graph.get_service_names_and_types_by_node(
+      node->first, node->second);
+    interfaces.service_clients = graph.get_client_names_and_types_by_node(
+      node->first, node->second);
   } catch (const std::runtime_error &) {
     // It left the graph in between.
     error("Unable to find node '" + name + "'");
@@ -233,6 +245,239 @@ int topic_info(const Command & command, const NodeGraphInterface & graph)
       topic->second, graph.get_publishers_info_by_topic(topic->first),
       graph.get_subscriptions_info_by_topic(topic->first), command.verbose));
   return 0;
+}
+
+int service_list(const Command & command, const NodeGraphInterface & graph)
+{
+  if (!wait_for_discovery(graph, command.spin_time)) {
+    return 0;
+  }
+  NamesAndTypes services = graph.get_service_names_and_types();
+  for (auto it = services.begin(); it != services.end(); ) {
+    it = !command.include_hidden && is_hidden_topic(it->first) ? services.erase(it) : std::next(it);
+  }
+  print(
+    command.count_only ? std::to_string(services.size()) + "\n" :
+    format_topic_list(services, command.show_types));
+  return 0;
+}
+
+/// A node as ros2 param orders them: by name, then namespace.
+struct GraphNode
+{
+  std::string name;
+  std::string namespace_;
+  std::string fully_qualified_name;
+
+  bool operator<(const GraphNode & other) const
+  {
+    return std::tie(name, namespace_, fully_qualified_name) <
+           std::tie(other.name, other.namespace_, other.fully_qualified_name);
+  }
+};
+
+std::vector<GraphNode> graph_nodes(const NodeGraphInterface & graph, bool include_hidden)
+{
+  std::vector<GraphNode> nodes;
+  for (const auto & node : graph.get_node_names_and_namespaces()) {
+    const std::string name =
+      (node.second == "/" ? std::string() : node.second) + "/" + node.first;
+    if (include_hidden || !is_hidden_node(name)) {
+      nodes.push_back(GraphNode{node.first, node.second, name});
+    }
+  }
+  std::sort(nodes.begin(), nodes.end());
+  return nodes;
+}
+
+/// The node a `param` command names, once discovery has found it; ros2's words on stderr and
+/// nothing when it is not there (hidden ones count only with --include-hidden-nodes).
+std::optional<GraphNode> wait_for_node(const Command & command, const NodeGraphInterface & graph)
+{
+  const std::string name = command.name.rfind('/', 0) == 0 ? command.name : "/" + command.name;
+  const auto find = [&]() -> std::optional<GraphNode> {
+      for (const auto & node : graph_nodes(graph, command.include_hidden)) {
+        if (node.fully_qualified_name == name) {
+          return node;
+        }
+      }
+      return std::nullopt;
+    };
+  if (!wait_for_discovery(graph, command.spin_time, [&]() {return find().has_value();})) {
+    return std::nullopt;
+  }
+  auto node = find();
+  if (!node) {
+    error("Node not found");
+  }
+  return node;
+}
+
+/// Spins `node` until `future` is ready. False, having said why unless the program is being
+/// stopped, when it is not.
+template<typename FutureT>
+bool wait_for_reply(
+  const std::shared_ptr<rclcpp::Node> & node, const FutureT & future,
+  const std::string & service, std::chrono::milliseconds timeout = kReplyTimeout)
+{
+  const auto code = rclcpp::spin_until_future_complete(node, future, timeout);
+  if (code == rclcpp::FutureReturnCode::TIMEOUT) {
+    fail("no reply from '" + service + "' within " + seconds_text(timeout) + " s");
+  }
+  return code == rclcpp::FutureReturnCode::SUCCESS;
+}
+
+/// A client of the node's parameter services, once they are there; nullptr, having said so
+/// as ros2 does, when they do not come within its time.
+std::shared_ptr<rclcpp::AsyncParametersClient> parameters_client(
+  const std::shared_ptr<rclcpp::Node> & node, const GraphNode & target)
+{
+  auto client =
+    std::make_shared<rclcpp::AsyncParametersClient>(node, target.fully_qualified_name);
+  if (!client->wait_for_service(kServiceTimeout)) {
+    if (rclcpp::ok()) {
+      error("Wait for service timed out");
+    }
+    return nullptr;
+  }
+  return client;
+}
+
+int param_get(const Command & command, const std::shared_ptr<rclcpp::Node> & node)
+{
+  const auto target = wait_for_node(command, *node->get_node_graph_interface());
+  if (!target) {
+    return rclcpp::ok() ? 1 : 0;
+  }
+  const auto client = parameters_client(node, *target);
+  if (!client) {
+    return rclcpp::ok() ? 1 : 0;
+  }
+  const auto future = client->get_parameters({command.parameter_name});
+  if (!wait_for_reply(node, future, target->fully_qualified_name + "/get_parameters")) {
+    return rclcpp::ok() ? 1 : 0;
+  }
+  const std::vector<rclcpp::Parameter> values = future.get();
+  // The node answers nothing for a name it has not declared.
+  if (values.empty()) {
+    error("Parameter not set");
+    return 1;
+  }
+  print(format_parameter_value(values[0].get_value_message(), command.hide_type) + "\n");
+  return 0;
+}
+
+int param_set(const Command & command, const std::shared_ptr<rclcpp::Node> & node)
+{
+  const auto target = wait_for_node(command, *node->get_node_graph_interface());
+  if (!target) {
+    return rclcpp::ok() ? 1 : 0;
+  }
+  const auto client = parameters_client(node, *target);
+  if (!client) {
+    return rclcpp::ok() ? 1 : 0;
+  }
+  const auto future =
+    client->set_parameters({rclcpp::Parameter(command.parameter_name, command.value)});
+  const std::string service = target->fully_qualified_name + "/set_parameters";
+  if (!wait_for_reply(node, future, service)) {
+    return rclcpp::ok() ? 1 : 0;
+  }
+  const auto results = future.get();
+  if (results.size() != 1) {
+    fail(
+      "'" + service + "' answered with " + std::to_string(results.size()) +
+      " results for one parameter");
+    return 1;
+  }
+  const auto & result = results.front();
+  const std::string reason = result.reason.empty() ? "" : ": " + result.reason;
+  // A refusal is an answer, not a failure of the command: ros2 exits with 0 for it too.
+  if (result.successful) {
+    print("Set parameter successful" + reason + "\n");
+  } else {
+    error("Setting parameter failed" + reason);
+  }
+  return 0;
+}
+
+int param_list(const Command & command, const std::shared_ptr<rclcpp::Node> & node)
+{
+  const NodeGraphInterface & graph = *node->get_node_graph_interface();
+  std::vector<GraphNode> nodes;
+  if (!command.name.empty()) {
+    const auto target = wait_for_node(command, graph);
+    if (!target) {
+      return rclcpp::ok() ? 1 : 0;
+    }
+    nodes.push_back(*target);
+  } else {
+    if (!wait_for_discovery(graph, command.spin_time)) {
+      return 0;
+    }
+    nodes = graph_nodes(graph, command.include_hidden);
+  }
+  // Only nodes that offer the service are asked, as ros2 asks them.
+  const NamesAndTypes services = graph.get_service_names_and_types();
+  using rcl_interfaces::srv::ListParameters;
+  struct Asked
+  {
+    GraphNode node;
+    rclcpp::Client<ListParameters>::SharedPtr client;
+  };
+  std::vector<Asked> asked;
+  for (const auto & target : nodes) {
+    const std::string service = target.fully_qualified_name + "/list_parameters";
+    if (services.count(service) && (command.include_hidden || !is_hidden_topic(service))) {
+      asked.push_back(
+        {target, node->create_client<ListParameters>(service, rmw_qos_profile_parameters)});
+    }
+  }
+
+  const auto deadline = Clock::now() + kServiceTimeout;
+  const auto all_ready = [&]() {
+      return std::all_of(
+        asked.begin(), asked.end(), [](const Asked & a) {return a.client->service_is_ready();});
+    };
+  while (!all_ready() && Clock::now() < deadline && rclcpp::ok()) {
+    std::this_thread::sleep_for(kPollPeriod);
+  }
+  int status = 0;
+  std::vector<std::pair<Asked, rclcpp::Client<ListParameters>::SharedFuture>> pending;
+  for (const auto & a : asked) {
+    if (!a.client->service_is_ready()) {
+      if (!rclcpp::ok()) {
+        return 0;
+      }
+      error(
+        command.name.empty() ?
+        "Exception while calling service of node '" + a.node.fully_qualified_name +
+        "': Wait for service timed out" :
+        "Wait for service timed out");
+      status = 1;
+      continue;
+    }
+    pending.emplace_back(
+      a, a.client->async_send_request(std::make_shared<ListParameters::Request>()).share());
+  }
+  for (const auto & entry : pending) {
+    const std::string service = entry.first.node.fully_qualified_name + "/list_parameters";
+    if (!wait_for_reply(node, entry.second, service)) {
+      if (!rclcpp::ok()) {
+        return 0;
+      }
+      status = 1;
+      continue;
+    }
+    const auto & names = entry.second.get()->result.names;
+    if (names.empty()) {
+      continue;
+    }
+    print(
+      (command.name.empty() ? entry.first.node.fully_qualified_name + ":\n" : "") +
+      format_parameter_names(names));
+  }
+  return status;
 }
 
 /// As ros2 does: what every publisher offers, and where they differ what reaches them all.
@@ -349,6 +594,14 @@ int run_command(const Command & command, const std::shared_ptr<rclcpp::Node> & n
       return topic_info(command, graph);
     case Command::Verb::kTopicEcho:
       return topic_echo(command, node);
+    case Command::Verb::kServiceList:
+      return service_list(command, graph);
+    case Command::Verb::kParamList:
+      return param_list(command, node);
+    case Command::Verb::kParamGet:
+      return param_get(command, node);
+    case Command::Verb::kParamSet:
+      return param_set(command, node);
     case Command::Verb::kHelp:
       break;
   }

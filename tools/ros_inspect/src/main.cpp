@@ -12,8 +12,9 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-// ros_inspect: the ROS 2 graph as `ros2 node` and `ros2 topic` show it, for builds on the
-// bundled client library, where there is no ros2 command. See usage() for the commands.
+// ros_inspect: the ROS 2 graph as `ros2 node`, `ros2 topic` and `ros2 service` show it, and
+// nodes' parameters as `ros2 param` does, for builds on the bundled client library, where there
+// is no ros2 command. See usage() for the commands.
 
 #include <unistd.h>
 

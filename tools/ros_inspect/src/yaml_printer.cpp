@@ -306,13 +306,13 @@ std::string double_quoted(const std::string & value)
 
 }  // namespace
 
-std::string yaml_float(double value)
+std::string python_float(double value)
 {
   if (std::isnan(value)) {
-    return ".nan";
+    return "nan";
   }
   if (std::isinf(value)) {
-    return value > 0 ? ".inf" : "-.inf";
+    return value > 0 ? "inf" : "-inf";
   }
   std::string digits;
   int exponent = 0;
@@ -320,7 +320,7 @@ std::string yaml_float(double value)
   std::string text = std::signbit(value) ? "-" : "";
   const int count = static_cast<int>(digits.size());
   if (exponent >= -4 && exponent < 16) {
-    // Positional, always with a fractional part.
+    // Positional, always with a digit after the point.
     if (exponent < 0) {
       text += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
     } else if (count <= exponent + 1) {
@@ -331,10 +331,27 @@ std::string yaml_float(double value)
     }
     return text;
   }
-  // Scientific, with a fractional part (PyYAML adds ".0") and a two-digit exponent at least.
+  // Scientific, with a two-digit exponent at least.
   char power[16];
   std::snprintf(power, sizeof(power), "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  text += digits.substr(0, 1) + "." + (count > 1 ? digits.substr(1) : "0") + power;
+  text += digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + power;
+  return text;
+}
+
+std::string yaml_float(double value)
+{
+  if (std::isnan(value)) {
+    return ".nan";
+  }
+  if (std::isinf(value)) {
+    return value > 0 ? ".inf" : "-.inf";
+  }
+  std::string text = python_float(value);
+  // PyYAML gives a scientific float a point, so that YAML reads it back as a float.
+  const size_t power = text.find('e');
+  if (power != std::string::npos && text.find('.') == std::string::npos) {
+    text.insert(power, ".0");
+  }
   return text;
 }
 

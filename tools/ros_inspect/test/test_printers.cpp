@@ -36,6 +36,7 @@
 #include "ros_inspect/generic_subscription.hpp"
 #include "ros_inspect/graph_layouts.hpp"
 #include "ros_inspect/message_registry.hpp"
+#include "ros_inspect/parameter_text.hpp"
 #include "ros_inspect/yaml_printer.hpp"
 
 namespace ros_inspect
@@ -388,6 +389,123 @@ TEST(CommandLine, ReadsEachSubcommandAndItsOptions)
   EXPECT_TRUE(c.show_types && c.count_only);
   EXPECT_EQ(parse_command_line({"node", "info", "/twirldrive"}).name, "/twirldrive");
   EXPECT_EQ(parse_command_line({"topic", "info", "--help"}).verb, Verb::kHelp);
+
+  c = parse_command_line({"service", "list", "-t", "--include-hidden-services"});
+  EXPECT_EQ(c.verb, Verb::kServiceList);
+  EXPECT_TRUE(c.show_types && c.include_hidden);
+  c = parse_command_line({"param", "list"});
+  EXPECT_EQ(c.verb, Verb::kParamList);
+  EXPECT_EQ(c.name, "");
+  c = parse_command_line({"param", "get", "--hide-type", "twirldrive", "use_sim_time"});
+  EXPECT_EQ(c.verb, Verb::kParamGet);
+  EXPECT_EQ(c.name, "twirldrive");
+  EXPECT_EQ(c.parameter_name, "use_sim_time");
+  EXPECT_TRUE(c.hide_type);
+  // A negative number is a value, as argparse takes it; after "--" anything is.
+  c = parse_command_line({"param", "set", "/n", "gain", "-1.5", "--include-hidden-nodes"});
+  EXPECT_EQ(c.verb, Verb::kParamSet);
+  EXPECT_EQ(c.value, rclcpp::ParameterValue(-1.5));
+  EXPECT_EQ(c.value_text, "-1.5");
+  EXPECT_TRUE(c.include_hidden);
+  c = parse_command_line({"param", "set", "/n", "frame", "--", "-odom"});
+  EXPECT_EQ(c.value, rclcpp::ParameterValue("-odom"));
+}
+
+TEST(ParameterText, ValuesReadAsRos2ParamSetReadsThem)
+{
+  using rclcpp::ParameterValue;
+  const struct
+  {
+    const char * text;
+    ParameterValue value;
+  } cases[] = {
+    {"true", ParameterValue(true)},
+    {"Off", ParameterValue(false)},
+    {"yes", ParameterValue(true)},
+    {"y", ParameterValue("y")},
+    {"42", ParameterValue(int64_t{42})},
+    {"-7", ParameterValue(int64_t{-7})},
+    {"1_000", ParameterValue(int64_t{1000})},
+    {"0x1F", ParameterValue(int64_t{31})},
+    {"0b101", ParameterValue(int64_t{5})},
+    {"017", ParameterValue(int64_t{15})},
+    {"-9223372036854775808", ParameterValue(std::numeric_limits<int64_t>::min())},
+    {"08", ParameterValue("08")},
+    {"1.5", ParameterValue(1.5)},
+    {"2.", ParameterValue(2.0)},
+    {".5", ParameterValue(0.5)},
+    {"1.0e+3", ParameterValue(1000.0)},
+    // PyYAML's floats need a '.' and a signed exponent.
+    {"1e3", ParameterValue("1e3")},
+    {"1.5e3", ParameterValue("1.5e3")},
+    {"-.inf", ParameterValue(-std::numeric_limits<double>::infinity())},
+    {" 3 ", ParameterValue(int64_t{3})},
+    {"base_link", ParameterValue("base_link")},
+    {"", ParameterValue("")},
+    {"null", ParameterValue("null")},
+    // What is not a bool, a number or a list goes as typed, quotes and all.
+    {"'1'", ParameterValue("'1'")},
+    {"a: 1", ParameterValue("a: 1")},
+    {"[1, 2, 3]", ParameterValue(std::vector<int64_t>{1, 2, 3})},
+    {"[1.5, -2.0]", ParameterValue(std::vector<double>{1.5, -2.0})},
+    {"[true, off]", ParameterValue(std::vector<bool>{true, false})},
+    {"[a, 'b c', \"d\"]", ParameterValue(std::vector<std::string>{"a", "b c", "d"})},
+    {"[1, 2,]", ParameterValue(std::vector<int64_t>{1, 2})},
+    {"[]", ParameterValue(std::vector<bool>{})},
+    // Python's bools are ints, so they join a list of them.
+    {"[1, true]", ParameterValue(std::vector<int64_t>{1, 1})},
+    {"[1, 2.5]", ParameterValue("[1, 2.5]")},
+    {"[a, 1]", ParameterValue("[a, 1]")},
+    {"[[1], [2]]", ParameterValue("[[1], [2]]")},
+    {"[1, 2", ParameterValue("[1, 2")},
+    {"[1,,2]", ParameterValue("[1,,2]")},
+  };
+  for (const auto & c : cases) {
+    EXPECT_EQ(parse_parameter_value(c.text), c.value) << "'" << c.text << "' -> " <<
+      rclcpp::to_string(parse_parameter_value(c.text));
+  }
+  EXPECT_TRUE(std::isnan(parse_parameter_value(".nan").get<double>()));
+  EXPECT_THROW(parse_parameter_value("9223372036854775808"), std::invalid_argument);
+  EXPECT_THROW(parse_parameter_value("-9223372036854775809"), std::invalid_argument);
+}
+
+TEST(ParameterText, ValuesPrintedAsRos2ParamGetPrintsThem)
+{
+  using rclcpp::ParameterValue;
+  const struct
+  {
+    ParameterValue value;
+    const char * line;
+    const char * hidden;
+  } cases[] = {
+    {ParameterValue(false), "Boolean value is: False", "False"},
+    {ParameterValue(int64_t{-10}), "Integer value is: -10", "-10"},
+    {ParameterValue(1.5), "Double value is: 1.5", "1.5"},
+    {ParameterValue(10.0), "Double value is: 10.0", "10.0"},
+    {ParameterValue(1e-5), "Double value is: 1e-05", "1e-05"},
+    {ParameterValue(1.5e16), "Double value is: 1.5e+16", "1.5e+16"},
+    {ParameterValue(std::numeric_limits<double>::infinity()), "Double value is: inf", "inf"},
+    {ParameterValue("base_link"), "String value is: base_link", "base_link"},
+    {ParameterValue(""), "String value is: ", ""},
+    {ParameterValue(std::vector<uint8_t>{1, 'a', '\''}),
+      "Byte values are: [b'\\x01', b'a', b\"'\"]", "[b'\\x01', b'a', b\"'\"]"},
+    {ParameterValue(std::vector<bool>{true, false}), "Boolean values are: [True, False]",
+      "[True, False]"},
+    {ParameterValue(std::vector<int64_t>{1, 2, 3}),
+      "Integer values are: array('q', [1, 2, 3])", "array('q', [1, 2, 3])"},
+    {ParameterValue(std::vector<int64_t>{}), "Integer values are: array('q')", "array('q')"},
+    {ParameterValue(std::vector<double>{0.5, 2.0}),
+      "Double values are: array('d', [0.5, 2.0])", "array('d', [0.5, 2.0])"},
+    {ParameterValue(std::vector<std::string>{"a", "it's", "tab\t"}),
+      "String values are: ['a', \"it's\", 'tab\\t']", "['a', \"it's\", 'tab\\t']"},
+    {ParameterValue(), "Parameter not set.", "None"},
+  };
+  for (const auto & c : cases) {
+    EXPECT_EQ(format_parameter_value(c.value.to_value_msg(), false), c.line);
+    EXPECT_EQ(format_parameter_value(c.value.to_value_msg(), true), c.hidden);
+  }
+  EXPECT_EQ(format_parameter_names({"use_sim_time", "b.a", "a"}), "  a\n  b.a\n  use_sim_time\n");
+  EXPECT_EQ(format_parameter_names({}), "");
 }
 
 TEST(CommandLine, RefusesWhatItCannotRunWithOneLineSayingWhy)
@@ -398,7 +516,7 @@ TEST(CommandLine, RefusesWhatItCannotRunWithOneLineSayingWhy)
     const char * message;
   } cases[] = {
     {{}, "missing command"},
-    {{"service", "list"}, "unknown command 'service'"},
+    {{"action", "list"}, "unknown command 'action'"},
     {{"node"}, "'node' needs a subcommand: list or info"},
     {{"node", "frobnicate"}, "unknown subcommand 'node frobnicate'"},
     {{"node", "info"}, "'node info' needs a node name"},
@@ -419,6 +537,15 @@ TEST(CommandLine, RefusesWhatItCannotRunWithOneLineSayingWhy)
     {{"topic", "list", "--spin-time", "-1"}, "not '-1'"},
     {{"topic", "list", "--spin-time", "nan"}, "not 'nan'"},
     {{"topic", "list", "--spin-time", "1e9"}, "not '1e9'"},
+    {{"service", "list", "/x"}, "unexpected argument '/x' for 'service list'"},
+    {{"param", "get", "/n"}, "'param get' needs a parameter name"},
+    {{"param", "set", "/n", "x"}, "'param set' needs a value"},
+    {{"param", "set", "/n", "x", "1", "2"}, "unexpected argument '2'"},
+    {{"param", "list", "/a", "/b"}, "unexpected argument '/b' for 'param list'"},
+    {{"param", "set", "/n", "x", "-v"}, "unknown option '-v' for 'param set'"},
+    {{"param", "set", "/n", "x", "9223372036854775808"}, "does not fit in 64 bits"},
+    {{"param", "set", "/n", "x", "[1, 0x1_0000_0000_0000_0000]"}, "does not fit in 64 bits"},
+    {{"param", "list", "--hide-type"}, "unknown option '--hide-type' for 'param list'"},
   };
   for (const auto & c : cases) {
     std::string line;

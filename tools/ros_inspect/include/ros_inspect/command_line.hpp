@@ -21,25 +21,40 @@
 #include <string>
 #include <vector>
 
+#include "rclcpp/parameter_value.hpp"
+
 namespace ros_inspect
 {
 
 /// What the command line asks for, checked, before anything joins the ROS graph.
 struct Command
 {
-  enum class Verb { kHelp, kNodeList, kNodeInfo, kTopicList, kTopicInfo, kTopicEcho };
+  enum class Verb
+  {
+    kHelp, kNodeList, kNodeInfo, kTopicList, kTopicInfo, kTopicEcho, kServiceList,
+    kParamList, kParamGet, kParamSet
+  };
 
   Verb verb = Verb::kHelp;
-  /// The node of `node info`, the topic of `topic info` and `topic echo`.
+  /// The node of `node info` and `param ...` (empty for all nodes in `param list`), the topic
+  /// of `topic info` and `topic echo`.
   std::string name;
+  /// param get, param set: the parameter.
+  std::string parameter_name;
+  /// param set: the value as typed, and as it is sent.
+  std::string value_text;
+  rclcpp::ParameterValue value;
   /// node list: also the hidden nodes.
   bool all = false;
-  /// node list, topic list: just how many there are.
+  /// node list, topic list, service list: just how many there are.
   bool count_only = false;
-  /// topic list: with the types.
+  /// topic list, service list: with the types.
   bool show_types = false;
-  /// topic list: also the hidden topics.
+  /// topic list, service list: also the hidden topics or services; param ...: also the hidden
+  /// nodes.
   bool include_hidden = false;
+  /// param get: the value alone.
+  bool hide_type = false;
   /// topic info: every endpoint, with its QoS.
   bool verbose = false;
   /// topic echo: only this member path of each message, e.g. "angular.z".

@@ -23,9 +23,11 @@
 namespace ros_inspect
 {
 
-/// Runs the command as `node`, which looks at the graph and subscribes; prints the results on
-/// stdout and what went wrong on stderr, one line. Returns the exit status: 0, or 1 for what
-/// is not in the graph or cannot be shown. A shutdown of the context (Ctrl-C) ends it with 0.
+/// Runs the command as `node`, which looks at the graph, subscribes and calls other nodes'
+/// parameter services; prints the results on stdout and what went wrong on stderr, one line.
+/// Returns the exit status: 0, or 1 for what is not in the graph, does not answer or cannot be
+/// shown (a refused `param set` is an answer: 0). A shutdown of the context (Ctrl-C) ends it
+/// with 0.
 int run_command(const Command & command, const std::shared_ptr<rclcpp::Node> & node);
 
 }  // namespace ros_inspect

@@ -53,7 +53,7 @@ std::vector<std::string> nodes_to_list(std::vector<std::string> fully_qualified_
 /// Whether a sorted list holds some name twice.
 bool has_duplicates(const std::vector<std::string> & sorted_names);
 
-/// What `node info` shows of a node; services and actions are not in the graph yet.
+/// What `node info` shows of a node; no program has actions yet.
 struct NodeInterfaces
 {
   NamesAndTypes subscribers;
@@ -67,7 +67,7 @@ struct NodeInterfaces
 std::string format_node_info(
   const std::string & fully_qualified_name, const NodeInterfaces & interfaces);
 
-/// One topic a line, with its types in brackets when `show_types`.
+/// One topic (or service) a line, with its types in brackets when `show_types`.
 std::string format_topic_list(const NamesAndTypes & topics, bool show_types);
 
 /// `topic info`, or `topic info -v` with every endpoint and its QoS when `verbose`.

@@ -29,6 +29,9 @@ namespace ros_inspect
 using rosidl_typesupport_introspection_cpp::MessageMember;
 using rosidl_typesupport_introspection_cpp::MessageMembers;
 
+/// A double as Python's repr() writes it: "0.537", "10.0", "1e-05", "1.5e+16", "inf", "nan".
+std::string python_float(double value);
+
 /// A float as Python's repr() writes it, with PyYAML's touches: "0.537", "1.0", "1.0e+16",
 /// ".inf", "-.inf", ".nan".
 std::string yaml_float(double value);
