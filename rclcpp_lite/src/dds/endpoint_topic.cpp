@@ -30,12 +30,18 @@ namespace detail
 namespace
 {
 
-std::string service_topic_name(
+EndpointTopic service_side_topic(
   const char * prefix, const std::string & ros_service_name, const char * suffix,
-  const QoS & qos)
+  const rosidl_typesupport_introspection_cpp::MessageMembers * members, const QoS & qos,
+  const std::string & user_data)
 {
+  EndpointTopic topic;
   const std::string name = ros_service_name + suffix;
-  return qos.avoid_ros_namespace_conventions() ? name : prefix + name;
+  topic.dds_topic_name = qos.avoid_ros_namespace_conventions() ? name : prefix + name;
+  topic.members = members;
+  topic.framed = true;
+  topic.user_data = user_data;
+  return topic;
 }
 
 }  // namespace
@@ -55,24 +61,16 @@ EndpointTopic request_topic_of(
   const rosidl_typesupport_introspection_cpp::ServiceMembers & service,
   const std::string & ros_service_name, const QoS & qos, const std::string & user_data)
 {
-  EndpointTopic topic;
-  topic.dds_topic_name = service_topic_name("rq", ros_service_name, "Request", qos);
-  topic.members = service.request_members_;
-  topic.framed = true;
-  topic.user_data = user_data;
-  return topic;
+  return service_side_topic(
+    "rq", ros_service_name, "Request", service.request_members_, qos, user_data);
 }
 
 EndpointTopic reply_topic_of(
   const rosidl_typesupport_introspection_cpp::ServiceMembers & service,
   const std::string & ros_service_name, const QoS & qos, const std::string & user_data)
 {
-  EndpointTopic topic;
-  topic.dds_topic_name = service_topic_name("rr", ros_service_name, "Reply", qos);
-  topic.members = service.response_members_;
-  topic.framed = true;
-  topic.user_data = user_data;
-  return topic;
+  return service_side_topic(
+    "rr", ros_service_name, "Reply", service.response_members_, qos, user_data);
 }
 
 std::string service_endpoint_user_data(const char * key, const std::array<uint8_t, 16> & id)
