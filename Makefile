@@ -1,4 +1,5 @@
-# make demo: build and run the two programs. make test: build and run every test.
+# make demo: build, run the programs against the simulated base, plot the run. make test: build
+# and run every test.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian's ament and colcon need Debian's Python, not whatever python3 comes first on PATH.
@@ -41,8 +42,10 @@ colcon-test: deps
 	  --install-base $(BUILD_DIR)-colcon/install --ctest-args -j $(JOBS)
 	colcon test-result --test-result-base $(BUILD_DIR)-colcon/build --verbose
 
+# make demo DURATION=8 for a run of another length (seconds); Ctrl-C ends it sooner.
+DURATION ?= 20
 demo: build
-	./tools/demo.sh $(BUILD_DIR)
+	DURATION="$(DURATION)" ./tools/demo.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-sanitizers $(BUILD_DIR)-tsan $(BUILD_DIR)-colcon

@@ -16,6 +16,7 @@ packages=(
   libgtest-dev ament-cmake-googletest
   ament-cmake colcon python3-colcon-cmake python3-colcon-ros python3-colcon-test-result
   ament-lint uncrustify cppcheck libxml2-utils
+  python3-matplotlib python3-numpy python3-pytest
 )
 
 missing=()

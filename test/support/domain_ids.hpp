@@ -21,8 +21,8 @@ namespace e2e
 // Every test case talks on a DDS domain of its own, so that cases run side by side under
 // `ctest -j` never see each other's programs. One list for all test executables: the values
 // follow one another, so no two cases can share an id. Cyclone's port arithmetic and the range
-// kept for these tests allow 1..60, and a second block 81..90; 61..80 belong to the client
-// library's own tests.
+// kept for these tests allow 1..60, a second block 81..90 and a third 96..99; 61..80 belong to
+// the client library's own tests.
 enum DomainId : int
 {
   kFirstDomain = 1,
@@ -105,11 +105,20 @@ enum DomainId : int
   kParamEvents,
   kParamRequestHeaders,
 
-  kSecondBlockEnd
+  kSecondBlockEnd,
+
+  kThirdBlock = 96,
+  kSimFollowsTwirl = kThirdBlock,
+  kSimBadStart,
+  kSimSetAtRunTime,
+  kSimImuContents,
+
+  kThirdBlockEnd
 };
 
 static_assert(kDomainEnd - 1 <= 60, "the tests are given DDS domains 1..60 only");
 static_assert(kSecondBlockEnd - 1 <= 90, "the second block of DDS domains is 81..90 only");
+static_assert(kThirdBlockEnd - 1 <= 99, "the third block of DDS domains is 96..99 only");
 
 }  // namespace e2e
 
