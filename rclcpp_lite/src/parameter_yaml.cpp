@@ -161,25 +161,28 @@ std::vector<std::string> split_tokens(const std::string & name)
   return tokens;
 }
 
-bool tokens_match(
-  const std::vector<std::string> & pattern, size_t p, const std::vector<std::string> & name,
-  size_t n)
+// Whether the pattern's tokens ("*" one token, "**" any number) cover the name's. A table of
+// which pattern suffixes match which name suffixes keeps it at pattern × name steps: trying
+// every skip of each "**" in turn would take exponential time on keys like "/**/**/**/x".
+bool tokens_match(const std::vector<std::string> & pattern, const std::vector<std::string> & name)
 {
-  if (p == pattern.size()) {
-    return n == name.size();
-  }
-  if (pattern[p] == "**") {
-    for (size_t skip = n; skip <= name.size(); ++skip) {
-      if (tokens_match(pattern, p + 1, name, skip)) {
-        return true;
+  // matches[n]: the pattern from index p on matches the name from index n on.
+  std::vector<char> matches(name.size() + 1, 0);
+  matches[name.size()] = 1;  // an empty pattern matches only the empty rest of a name
+  for (size_t p = pattern.size(); p-- > 0; ) {
+    std::vector<char> next(name.size() + 1, 0);
+    for (size_t n = name.size() + 1; n-- > 0; ) {
+      if (pattern[p] == "**") {
+        // Either it stands for nothing here, or it takes this token and goes on.
+        next[n] = matches[n] || (n < name.size() && next[n + 1]);
+      } else {
+        next[n] = n < name.size() && (pattern[p] == "*" || pattern[p] == name[n]) &&
+          matches[n + 1];
       }
     }
-    return false;
+    matches.swap(next);
   }
-  if (n == name.size()) {
-    return false;
-  }
-  return (pattern[p] == "*" || pattern[p] == name[n]) && tokens_match(pattern, p + 1, name, n + 1);
+  return matches[0] != 0;
 }
 
 }  // namespace
@@ -225,7 +228,7 @@ rclcpp::ParameterValue parameter_value_from_yaml(const std::string & yaml_text)
 
 bool node_key_matches(const std::string & node_key, const std::string & fully_qualified_name)
 {
-  return tokens_match(split_tokens(node_key), 0, split_tokens(fully_qualified_name), 0);
+  return tokens_match(split_tokens(node_key), split_tokens(fully_qualified_name));
 }
 
 void apply_parameter_overrides(

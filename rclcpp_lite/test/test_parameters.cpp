@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "dds/participant.hpp"
+#include "parameter_yaml.hpp"
 #include "dds/reader.hpp"
 #include "rcl_interfaces/msg/parameter_event.hpp"
 #include "rclcpp/rclcpp.hpp"
@@ -974,6 +975,40 @@ TEST_F(Parameters, NoEventsWithoutTheEventPublisher)
   // loud's events arrive; had quiet written any, the listener would have a /quiet_node event.
   EXPECT_EQ(listener.take_until("/loud_node_" + pid, "end").size(), 1u);
   EXPECT_FALSE(listener.saw("/quiet_node_" + pid));
+}
+
+// Node keys of a params file against node names: "*" stands for one token, "**" for any
+// number. Many "**" that cannot match must still be answered at once, not after exponential
+// backtracking.
+TEST(NodeKeys, MatchWholeTokensWithWildcards)
+{
+  std::string many_double_stars;
+  for (int i = 0; i < 40; ++i) {
+    many_double_stars += "/**";
+  }
+  const struct
+  {
+    std::string key;
+    const char * node;
+    bool matches;
+  } cases[] = {
+    {"/pnode", "/pnode", true},
+    {"/pnode", "/ns/pnode", false},
+    {"/*/pnode", "/ns/pnode", true},
+    {"/*/pnode", "/pnode", false},
+    {"/**/pnode", "/pnode", true},
+    {"/**/pnode", "/a/b/c/pnode", true},
+    {"/**", "/a/b/pnode", true},
+    {"/a/**/pnode", "/a/pnode", true},
+    {"/a/**/pnode", "/b/a/pnode", false},
+    {"/**/b/**", "/a/b/c/pnode", true},
+    {"/pno*", "/pnode", false},
+    {many_double_stars + "/zz", "/a/b/c/d/e/f/pnode", false},
+    {many_double_stars + "/pnode", "/a/b/c/d/e/f/pnode", true},
+  };
+  for (const auto & c : cases) {
+    EXPECT_EQ(rclcpp::detail::node_key_matches(c.key, c.node), c.matches) << c.key << " " << c.node;
+  }
 }
 
 }  // namespace
