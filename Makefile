@@ -42,6 +42,28 @@ colcon-test: deps
 	  --install-base $(BUILD_DIR)-colcon/install --ctest-args -j $(JOBS)
 	colcon test-result --test-result-base $(BUILD_DIR)-colcon/build --verbose
 
+# libFuzzer on the library's parsers of outside input (CDR samples, service payloads, the
+# command line, names, params files), each target for FUZZ_SECONDS under AddressSanitizer and
+# UBSan, in a clang tree of its own. A finding fails the run; its input is kept in
+# $(BUILD_DIR)-fuzz/artifacts/<target>/. FUZZ_TARGETS picks some of them.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= cdr framed ros_args names params_file
+.PHONY: fuzz fuzz-ci clean-fuzz
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_DIR)-fuzz $(PYTHON_FLAG) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUNDLED_RCLCPP=ON -DBUILD_FUZZERS=ON -DBUILD_TESTING=OFF \
+	  $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR)-fuzz --target fuzzers -j $(JOBS)
+	./fuzz/run.sh $(BUILD_DIR)-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The short run CI makes: 20 s a target.
+fuzz-ci:
+	$(MAKE) fuzz FUZZ_SECONDS=20
+
+clean: clean-fuzz
+clean-fuzz:
+	rm -rf $(BUILD_DIR)-fuzz
+
 # make demo DURATION=8 for a run of another length (seconds); Ctrl-C ends it sooner.
 DURATION ?= 20
 demo: build

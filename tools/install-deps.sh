@@ -17,6 +17,7 @@ packages=(
   ament-cmake colcon python3-colcon-cmake python3-colcon-ros python3-colcon-test-result
   ament-lint uncrustify cppcheck libxml2-utils
   python3-matplotlib python3-numpy python3-pytest
+  clang libclang-rt-14-dev  # make fuzz: libFuzzer and the sanitizers' runtimes
 )
 
 missing=()
