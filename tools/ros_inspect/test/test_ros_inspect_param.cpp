@@ -38,6 +38,7 @@ namespace
 // DDS domains of these cases alone: 91..95 are given to this file.
 constexpr int kParamCommands = 91;
 constexpr int kParamNodeOrder = 92;
+constexpr int kParamSimulatedBase = 93;
 
 constexpr milliseconds kWait(15000);
 constexpr milliseconds kRunLimit(60000);
@@ -278,6 +279,31 @@ TEST(RosInspectParamTest, ServicesOfEveryNodeAndParametersInRos2sNodeOrder)
   // No clients: an empty section, then the blank line.
   EXPECT_EQ(*(title + 1 + servers.size()), "  Service Clients:") << info.transcript;
   EXPECT_EQ(*(title + 2 + servers.size()), "") << info.transcript;
+}
+
+// The simulated base takes its settings at run time as `ros2 param set` gives them, and
+// refuses a value of the wrong type with rclcpp's reason.
+TEST(RosInspectParamTest, SetsTheSimulatedBasesParametersAtRunTime)
+{
+  Program base(SIMBASE_PATH, kParamSimulatedBase, {});
+  const Outcome set = inspect(
+    kParamSimulatedBase, patiently({"param", "set", "/simbase", "gyro_bias_rad_s", "0.25"}));
+  EXPECT_EQ(exit_status(set), 0) << set.transcript;
+  EXPECT_EQ(set.out, Lines{"Set parameter successful"}) << set.transcript;
+  const Outcome got = inspect(
+    kParamSimulatedBase, patiently({"param", "get", "/simbase", "gyro_bias_rad_s"}));
+  EXPECT_EQ(got.out, Lines{"Double value is: 0.25"}) << got.transcript;
+
+  const Outcome integer = inspect(
+    kParamSimulatedBase, patiently({"param", "set", "/simbase", "rate_hz", "50"}));
+  EXPECT_EQ(exit_status(integer), 0) << integer.transcript;
+  EXPECT_EQ(
+    integer.err, Lines{
+        "Setting parameter failed: Wrong parameter type, parameter {rate_hz} is of type {double}, "
+        "setting it to {integer} is not allowed."}) << integer.transcript;
+  const Outcome rate = inspect(
+    kParamSimulatedBase, patiently({"param", "get", "/simbase", "rate_hz"}));
+  EXPECT_EQ(rate.out, Lines{"Double value is: 50.0"}) << rate.transcript;
 }
 
 }  // namespace
