@@ -71,3 +71,10 @@ demo: build
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-sanitizers $(BUILD_DIR)-tsan $(BUILD_DIR)-colcon
+
+# gyrowatch under a long stream: SOAK_MESSAGES IMU messages from a reliable keep-all publisher
+# (a million by default; make test's run sends 200,000). It has no time limit of its own.
+SOAK_MESSAGES ?= 1000000
+.PHONY: soak
+soak: build
+	SOAK_MESSAGES="$(SOAK_MESSAGES)" $(BUILD_DIR)/test/test_e2e_soak

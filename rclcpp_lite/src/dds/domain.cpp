@@ -22,6 +22,7 @@
 #include <unordered_map>
 
 #include "dds/error.hpp"
+#include "dds/thread_stacks.hpp"
 
 namespace rclcpp
 {
@@ -70,6 +71,7 @@ void acquire_domain(uint32_t domain_id, bool localhost_only)
   if (user_config != nullptr && user_config[0] != '\0') {
     config += (config.empty() ? "" : ",") + std::string(user_config);
   }
+  fit_thread_stacks_to_address_space();
   const dds_entity_t domain = dds_create_domain(domain_id, config.c_str());
   if (domain < 0) {
     g_domains.erase(domain_id);
