@@ -65,9 +65,11 @@ clean-fuzz:
 	rm -rf $(BUILD_DIR)-fuzz
 
 # make demo DURATION=8 for a run of another length (seconds); Ctrl-C ends it sooner.
+# make demo SECURE=1 secures the run (ROS 2 security enclaves, a fresh keystore).
 DURATION ?= 20
+SECURE ?= 0
 demo: build
-	DURATION="$(DURATION)" ./tools/demo.sh $(BUILD_DIR)
+	DURATION="$(DURATION)" SECURE="$(SECURE)" ./tools/demo.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-sanitizers $(BUILD_DIR)-tsan $(BUILD_DIR)-colcon

@@ -20,6 +20,7 @@
 #   tools/demo.sh [BUILD_DIR]          BUILD_DIR holds the programs (default: build)
 #
 #   DURATION=20        seconds to run; Ctrl-C ends the run sooner, in the same way
+#   SECURE=1           the three programs secured, with a fresh keystore of the run
 #   ROS_DOMAIN_ID=42   the domain, 1 to 100
 #   DEMO_RUN_DIR=...   where the run's logs and plot go (default: BUILD_DIR/demo/<date-time>)
 set -uo pipefail
@@ -85,6 +86,22 @@ export ROS_LOCALHOST_ONLY=1
 export ROS_DOMAIN_ID=$((10#$domain))
 unset CYCLONEDDS_URI
 export ROS_LOG_DIR="$run_dir/ros_log"
+# SECURE=1: a fresh keystore in the run directory, one enclave per program, and Enforce, so that
+# nothing without these credentials joins the run.
+if [ "${SECURE:-0}" = "1" ]; then
+  keystore="$run_dir/keystore"
+  "$repo_dir/tools/keystore/ros_keystore" create-keystore "$keystore" --domain "$ROS_DOMAIN_ID" \
+    >/dev/null || fail "cannot make the keystore in $keystore"
+  for program in "${programs[@]}"; do
+    "$repo_dir/tools/keystore/ros_keystore" create-enclave "$keystore" "/$program" \
+      --domain "$ROS_DOMAIN_ID" >/dev/null || fail "cannot make the enclave /$program"
+  done
+  export ROS_SECURITY_ENABLE=true ROS_SECURITY_STRATEGY=Enforce ROS_SECURITY_KEYSTORE="$keystore"
+  unset ROS_SECURITY_ENCLAVE_OVERRIDE
+  echo "Secured (Enforce): keystore $keystore, one enclave per program"
+else
+  unset ROS_SECURITY_ENABLE ROS_SECURITY_STRATEGY ROS_SECURITY_KEYSTORE ROS_SECURITY_ENCLAVE_OVERRIDE
+fi
 # The plot reads the records' times: keep rcutils' default line whatever the caller set.
 export RCUTILS_CONSOLE_OUTPUT_FORMAT='[{severity}] [{time}] [{name}]: {message}'
 export RCUTILS_COLORIZED_OUTPUT=0
@@ -141,7 +158,11 @@ start_program() {
   shift
   # Made here, not in the child, so that the screen can open it at once.
   : >"$run_dir/$program.log" || fail "cannot write $run_dir/$program.log"
-  "$build_dir/$program" "$@" </dev/null >"$run_dir/$program.log" 2>&1 &
+  local enclave=()
+  if [ "${SECURE:-0}" = "1" ]; then
+    enclave=(--ros-args --enclave "/$program")
+  fi
+  "$build_dir/$program" "$@" "${enclave[@]}" </dev/null >"$run_dir/$program.log" 2>&1 &
   pid[$program]=$!
 }
 

@@ -18,6 +18,7 @@ packages=(
   ament-lint uncrustify cppcheck libxml2-utils
   python3-matplotlib python3-numpy python3-pytest
   clang libclang-rt-14-dev  # make fuzz: libFuzzer and the sanitizers' runtimes
+  openssl tshark
 )
 
 missing=()

@@ -28,6 +28,7 @@
 #include "dds/participant.hpp"
 #include "logging_output.hpp"
 #include "names.hpp"
+#include "security_settings.hpp"
 #include "rcutils/logging.h"
 #include "rcutils/logging_macros.h"
 #include "rclcpp/exceptions/exceptions.hpp"
@@ -150,6 +151,14 @@ void Context::init(int argc, char const * const * argv, const InitOptions & init
   if (init_options.auto_initialize_logging()) {
     configure_logging(*arguments);
   }
+  // Read once, as rcl_init does; the participant is secured with it when the first node comes.
+  detail::SecuritySettings security = detail::security_settings(
+    detail::SecurityEnvironment::from_process(), arguments->enclave.value_or("/"));
+  for (const auto & note : security.notes) {
+    RCUTILS_LOG_COND_NAMED(
+      note.severity, RCUTILS_LOG_CONDITION_EMPTY, RCUTILS_LOG_CONDITION_EMPTY,
+      note.logger.c_str(), "%s", note.text.c_str());
+  }
   if (!arguments->unknown_ros_args.empty()) {
     throw exceptions::UnknownROSArgsError(std::vector<std::string>(arguments->unknown_ros_args));
   }
@@ -166,6 +175,7 @@ void Context::init(int argc, char const * const * argv, const InitOptions & init
   init_options_ = init_options;
   arguments_ = std::move(arguments);
   domain_id_ = domain_id;
+  security_ = std::make_shared<const detail::SecurityOptions>(std::move(security.options));
   localhost_only_ = localhost_only != nullptr && std::string(localhost_only) == "1";
   shutdown_reason_.clear();
   valid_ = true;
@@ -255,7 +265,8 @@ std::shared_ptr<detail::Participant> Context::get_participant()
   if (!participant) {
     const std::string enclave = arguments_->enclave ? *arguments_->enclave : "/";
     participant = std::make_shared<detail::Participant>(
-      static_cast<uint32_t>(domain_id_), localhost_only_, enclave);
+      static_cast<uint32_t>(domain_id_), localhost_only_, enclave,
+      security_ ? *security_ : detail::SecurityOptions());
     participant_ = participant;
   }
   return participant;

@@ -98,9 +98,13 @@ std::optional<DiscoveredEndpoint> wait_for_remote_endpoint(
   std::optional<DiscoveredEndpoint> found;
   poll_until(
     [&]() {
-      void * samples[16] = {nullptr};
-      dds_sample_info_t infos[16];
-      const dds_return_t n = dds_read(reader, samples, infos, 16, 16);
+      // Reads do not take, so each look must reach every endpoint of the domain: every node
+      // has a dozen of its own besides its topics.
+      constexpr size_t kMaxEndpoints = 1024;
+      std::vector<void *> samples(kMaxEndpoints, nullptr);
+      std::vector<dds_sample_info_t> infos(kMaxEndpoints);
+      const dds_return_t n =
+      dds_read(reader, samples.data(), infos.data(), kMaxEndpoints, kMaxEndpoints);
       for (dds_return_t i = 0; i < n && !found; ++i) {
         const auto * ep = static_cast<const dds_builtintopic_endpoint_t *>(samples[i]);
         if (!infos[i].valid_data || infos[i].instance_state != DDS_IST_ALIVE ||
@@ -120,7 +124,7 @@ std::optional<DiscoveredEndpoint> wait_for_remote_endpoint(
         found = std::move(endpoint);
       }
       if (n > 0) {
-        dds_return_loan(reader, samples, n);
+        dds_return_loan(reader, samples.data(), n);
       }
       return found.has_value();
     }, timeout);
@@ -379,9 +383,13 @@ std::optional<Bytes> wait_for_participant_user_data(
   std::optional<Bytes> user_data;
   poll_until(
     [&]() {
-      void * samples[16] = {nullptr};
-      dds_sample_info_t infos[16];
-      const dds_return_t n = dds_read(reader, samples, infos, 16, 16);
+      // Reads do not take, so each look must reach every endpoint of the domain: every node
+      // has a dozen of its own besides its topics.
+      constexpr size_t kMaxEndpoints = 1024;
+      std::vector<void *> samples(kMaxEndpoints, nullptr);
+      std::vector<dds_sample_info_t> infos(kMaxEndpoints);
+      const dds_return_t n =
+      dds_read(reader, samples.data(), infos.data(), kMaxEndpoints, kMaxEndpoints);
       for (dds_return_t i = 0; i < n && !user_data; ++i) {
         const auto * p = static_cast<const dds_builtintopic_participant_t *>(samples[i]);
         if (!infos[i].valid_data || !same_guid(p->key, participant)) {

@@ -91,6 +91,10 @@ enum DomainId : int
   kInspectPeerTypes,
   kInspectBadInvocations,
 
+  kSecurityFaults,
+  kSecuritySecured,
+  kSecurityCapture,
+
   kDomainEnd,
 
   kSecondBlock = 81,

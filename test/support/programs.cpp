@@ -70,7 +70,12 @@ ChildProcess::Options program_options(
   options.env["RCUTILS_COLORIZED_OUTPUT"] = "0";
   options.env["RCUTILS_LOGGING_USE_STDOUT"] = std::nullopt;
   options.env["RCUTILS_LOGGING_BUFFERED_STREAM"] = std::nullopt;
-  options.env["ROS_ENABLE_SECURITY"] = std::nullopt;
+  // Security only where a test asks for it, whatever the shell that runs the tests exports.
+  for (const char * name : {"ROS_SECURITY_ENABLE", "ROS_SECURITY_STRATEGY",
+      "ROS_SECURITY_KEYSTORE", "ROS_SECURITY_ENCLAVE_OVERRIDE"})
+  {
+    options.env[name] = std::nullopt;
+  }
   options.env["SCRIPTED_TIME"] = std::nullopt;
   options.env["SCRIPTED_RAND"] = std::nullopt;
   if (plain_records) {

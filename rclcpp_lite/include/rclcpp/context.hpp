@@ -37,6 +37,7 @@ namespace detail
 struct ParsedArguments;
 class Participant;
 struct ContextInternals;
+struct SecurityOptions;
 }  // namespace detail
 
 class ContextAlreadyInitialized : public std::runtime_error
@@ -103,6 +104,7 @@ private:
   bool localhost_only_ = false;
   std::string shutdown_reason_;
   std::weak_ptr<detail::Participant> participant_;
+  std::shared_ptr<const detail::SecurityOptions> security_;
   uint64_t next_callback_id_ = 1;
   std::unordered_map<uint64_t, OnShutdownCallback> on_shutdown_callbacks_;
 };

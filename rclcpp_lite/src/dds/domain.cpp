@@ -44,6 +44,7 @@ struct DomainEntry
   dds_entity_t handle = 0;
   int users = 0;
   bool localhost_only = false;
+  bool secured = false;
 };
 
 std::mutex g_domains_mutex;
@@ -51,7 +52,7 @@ std::unordered_map<uint32_t, DomainEntry> g_domains;
 
 }  // namespace
 
-void acquire_domain(uint32_t domain_id, bool localhost_only)
+void acquire_domain(uint32_t domain_id, bool localhost_only, bool secured)
 {
   std::lock_guard<std::mutex> lock(g_domains_mutex);
   auto & entry = g_domains[domain_id];
@@ -60,6 +61,11 @@ void acquire_domain(uint32_t domain_id, bool localhost_only)
       RCLCPP_LITE_THROW_DDS_ERROR(
         "rmw_create_node: attempt at creating localhost-only and non-localhost-only nodes "
         "in the same domain", DDS_RETCODE_PRECONDITION_NOT_MET);
+    }
+    if (entry.secured != secured) {
+      RCLCPP_LITE_THROW_DDS_ERROR(
+        "attempt at creating secured and unsecured participants in the same domain of one "
+        "process, which Cyclone DDS 0.10 does not survive", DDS_RETCODE_PRECONDITION_NOT_MET);
     }
     ++entry.users;
     return;
@@ -80,6 +86,7 @@ void acquire_domain(uint32_t domain_id, bool localhost_only)
   entry.handle = domain;
   entry.users = 1;
   entry.localhost_only = localhost_only;
+  entry.secured = secured;
 }
 
 void release_domain(uint32_t domain_id)

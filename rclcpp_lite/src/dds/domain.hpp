@@ -24,8 +24,9 @@ namespace detail
 
 /// A Cyclone domain may be made once per process and id, so the contexts of one id share it:
 /// made with the first, deleted with the last. Throws RCLError when it cannot be made, or
-/// when localhost-only and other contexts would share it.
-void acquire_domain(uint32_t domain_id, bool localhost_only);
+/// when localhost-only and other contexts would share it, or secured and unsecured
+/// participants would (Cyclone DDS 0.10.2 crashes with both in one domain).
+void acquire_domain(uint32_t domain_id, bool localhost_only, bool secured = false);
 void release_domain(uint32_t domain_id);
 
 }  // namespace detail

@@ -29,6 +29,7 @@
 
 #include "dds/discovery_info.hpp"
 #include "dds/graph_cache.hpp"
+#include "dds/security_properties.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_introspection.hpp"
 
 namespace rclcpp
@@ -37,12 +38,17 @@ namespace detail
 {
 
 /// Its own domain (held to 127.0.0.1 for ROS_LOCALHOST_ONLY, then CYCLONEDDS_URI),
-/// USER_DATA "enclave=<enclave>;", and its nodes announced on ros_discovery_info.
+/// USER_DATA "enclave=<enclave>;", and its nodes announced on ros_discovery_info. Secured with
+/// the enclave directory's files when `security` names one.
 class Participant
 {
 public:
-  /// Throws RCLError when the domain or the participant cannot be made.
-  Participant(uint32_t domain_id, bool localhost_only, const std::string & enclave);
+  /// Throws RCLError when the domain or the participant cannot be made: with the middleware's
+  /// own words when it refuses the security files, or when some are missing under Enforce.
+  /// Missing files under Permissive leave it unsecured, with a warning naming them.
+  Participant(
+    uint32_t domain_id, bool localhost_only, const std::string & enclave,
+    const SecurityOptions & security = SecurityOptions());
   ~Participant();
   Participant(const Participant &) = delete;
   Participant & operator=(const Participant &) = delete;
