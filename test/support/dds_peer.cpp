@@ -98,8 +98,8 @@ std::optional<DiscoveredEndpoint> wait_for_remote_endpoint(
   std::optional<DiscoveredEndpoint> found;
   poll_until(
     [&]() {
-      // Reads do not take, so each look must reach every endpoint of the domain: every node
-      // has a dozen of its own besides its topics.
+      // Reads do not take, so each look must reach every sample there is: every node has a
+      // dozen endpoints of its own besides its topics.
       constexpr size_t kMaxEndpoints = 1024;
       std::vector<void *> samples(kMaxEndpoints, nullptr);
       std::vector<dds_sample_info_t> infos(kMaxEndpoints);
@@ -383,8 +383,8 @@ std::optional<Bytes> wait_for_participant_user_data(
   std::optional<Bytes> user_data;
   poll_until(
     [&]() {
-      // Reads do not take, so each look must reach every endpoint of the domain: every node
-      // has a dozen of its own besides its topics.
+      // Reads do not take, so each look must reach every sample there is: every node has a
+      // dozen endpoints of its own besides its topics.
       constexpr size_t kMaxEndpoints = 1024;
       std::vector<void *> samples(kMaxEndpoints, nullptr);
       std::vector<dds_sample_info_t> infos(kMaxEndpoints);
@@ -406,7 +406,7 @@ std::optional<Bytes> wait_for_participant_user_data(
         }
       }
       if (n > 0) {
-        dds_return_loan(reader, samples, n);
+        dds_return_loan(reader, samples.data(), n);
       }
       return user_data.has_value();
     }, timeout);
