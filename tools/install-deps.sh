@@ -19,6 +19,7 @@ packages=(
   python3-matplotlib python3-numpy python3-pytest
   clang libclang-rt-14-dev  # make fuzz: libFuzzer and the sanitizers' runtimes
   openssl tshark
+  iproute2 util-linux nftables vde2  # hosts in network namespaces: links, partitions, delays
 )
 
 missing=()
