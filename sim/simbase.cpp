@@ -133,7 +133,6 @@ public:
     best_effort.read_only = true;
     declare_parameter("best_effort", defaults.best_effort, best_effort);
 
-    refuse_unknown_overrides();
     for (const auto & parameter : get_parameters(kNames)) {
       if (const auto reason = assign(parameter, settings_)) {
         throw std::invalid_argument(*reason);
@@ -192,22 +191,6 @@ private:
     range.step = 0.0;
     descriptor.floating_point_range.push_back(range);
     declare_parameter(name, value, descriptor);
-  }
-
-  // rclcpp drops an override nobody declares without a word; a misspelt name would then leave
-  // the base running on a default its user thinks is gone.
-  void refuse_unknown_overrides()
-  {
-    for (const auto & entry : get_node_parameters_interface()->get_parameter_overrides()) {
-      if (!has_parameter(entry.first)) {
-        std::string known;
-        for (const auto & name : kNames) {
-          known += (known.empty() ? "" : ", ") + name;
-        }
-        throw std::invalid_argument(
-                "unknown parameter '" + entry.first + "'; simbase takes " + known);
-      }
-    }
   }
 
   // Why `parameter` cannot go into `settings`, or nothing once it is in. Names that are not ours

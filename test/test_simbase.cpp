@@ -509,7 +509,6 @@ TEST(SimbaseTest, RefusesBadStartUpValuesWithStatusOne)
     // A range lets NaN through.
     {"not a number", "gyro_noise_rad_s:=.nan",
       "parameter 'gyro_noise_rad_s' must be a finite number, not nan"},
-    {"misspelt name", "rate:=50.0", "unknown parameter 'rate'"},
   };
   for (const auto & c : cases) {
     SCOPED_TRACE(c.label);
