@@ -188,7 +188,8 @@ TEST_P(PartitionOfTheLink, DeliveryStopsQuietlyAndResumesAfterHealing)
   std::vector<double> before;
   for (auto * program : all) {
     before.push_back(cpu_seconds(program->pid()));
-    ASSERT_GT(before.back(), 0.0) << "no CPU time read for pid " << program->pid();
+    // A quiet program may not have used one clock tick yet: only a failed read is negative.
+    ASSERT_GE(before.back(), 0.0) << "no CPU time read for pid " << program->pid();
   }
   std::this_thread::sleep_for(kCpuWindow);
   for (size_t i = 0; i < all.size(); ++i) {
