@@ -158,7 +158,7 @@ TEST_F(SecurityTest, ToolLaysOutEnclavesAsRos2KeystoresDo)
     read_file(ks.root() + "/public/identity_ca.cert.pem"),
     read_file(ks.root() + "/public/permissions_ca.cert.pem"));
 
-  for (const std::string key : {dir + "/key.pem", ks.root() + "/private/identity_ca.key.pem",
+  for (const std::string & key : {dir + "/key.pem", ks.root() + "/private/identity_ca.key.pem",
       ks.root() + "/private/permissions_ca.key.pem"})
   {
     struct stat info;

@@ -43,16 +43,6 @@ rmw_time_t to_rmw_time(QoS::Duration duration)
     static_cast<uint64_t>((duration - seconds).count())};
 }
 
-HistoryPolicy from_rmw(rmw_qos_history_policy_t policy)
-{
-  switch (policy) {
-    case RMW_QOS_POLICY_HISTORY_KEEP_LAST: return HistoryPolicy::KeepLast;
-    case RMW_QOS_POLICY_HISTORY_KEEP_ALL: return HistoryPolicy::KeepAll;
-    case RMW_QOS_POLICY_HISTORY_SYSTEM_DEFAULT: return HistoryPolicy::SystemDefault;
-    default: return HistoryPolicy::Unknown;
-  }
-}
-
 ReliabilityPolicy from_rmw(rmw_qos_reliability_policy_t policy)
 {
   switch (policy) {
