@@ -74,6 +74,26 @@ demo: build
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-sanitizers $(BUILD_DIR)-tsan $(BUILD_DIR)-colcon
 
+# Speed and memory of the two programs against references written directly on Cyclone DDS's C
+# API (bench/), built in Release in a tree of their own, on loopback in DDS domains no test
+# uses. QUICK=1 makes a short run. CI does not run it; the table goes to $(BUILD_DIR)-bench/.
+BENCH_DIR = $(BUILD_DIR)-bench
+.PHONY: bench clean-bench
+bench: deps
+	mkdir -p $(BENCH_DIR) && touch $(BENCH_DIR)/AMENT_IGNORE
+	cmake -S . -B $(BENCH_DIR)/product $(PYTHON_FLAG) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  $(CMAKE_FLAGS)
+	cmake --build $(BENCH_DIR)/product --target twirldrive gyrowatch -j $(JOBS)
+	cmake -S bench -B $(BENCH_DIR)/references -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH_DIR)/references -j $(JOBS)
+	/usr/bin/python3 bench/run_bench.py --product-dir $(BENCH_DIR)/product \
+	  --references-dir $(BENCH_DIR)/references --work-dir $(BENCH_DIR)/runs \
+	  --out $(BENCH_DIR)/bench-results.md $(if $(filter-out 0,$(QUICK)),--quick)
+
+clean: clean-bench
+clean-bench:
+	rm -rf $(BENCH_DIR)
+
 # gyrowatch under a long stream: SOAK_MESSAGES IMU messages from a reliable keep-all publisher
 # (a million by default; make test's run sends 200,000). It has no time limit of its own.
 SOAK_MESSAGES ?= 1000000
