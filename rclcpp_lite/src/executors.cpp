@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "signal_handler.hpp"
 #include "wait_loop.hpp"
 
 namespace rclcpp
@@ -143,7 +144,7 @@ void SingleThreadedExecutor::spin()
     ~ResetSpinning() {spinning.store(false);}
   } reset_spinning{spinning_};
 
-  auto keep_going = [this]() {return context_->is_valid() && spinning_.load();};
+  auto keep_going = [this]() {return keep_spinning();};
   while (keep_going()) {
     wait_loop_->wait_and_execute(std::chrono::nanoseconds(-1), keep_going);
   }
@@ -155,7 +156,7 @@ void SingleThreadedExecutor::spin_some(std::chrono::nanoseconds max_duration)
   if (spinning_.exchange(true)) {
     throw std::runtime_error("spin_some() called while already spinning");
   }
-  auto keep_going = [this]() {return context_->is_valid() && spinning_.load();};
+  auto keep_going = [this]() {return keep_spinning();};
   if (keep_going()) {
     wait_loop_->wait_and_execute(std::chrono::nanoseconds(0), keep_going);
   }
@@ -173,10 +174,16 @@ void SingleThreadedExecutor::spin_once(std::chrono::nanoseconds timeout)
 
 void SingleThreadedExecutor::spin_once_impl(std::chrono::nanoseconds timeout)
 {
-  auto keep_going = [this]() {return context_->is_valid() && spinning_.load();};
+  auto keep_going = [this]() {return keep_spinning();};
   if (keep_going()) {
     wait_loop_->wait_and_execute(timeout, keep_going);
   }
+}
+
+bool SingleThreadedExecutor::keep_spinning() const
+{
+  return context_->is_valid() && spinning_.load() &&
+         !(detail::signal_shutdown_pending() && context_->get_init_options().shutdown_on_signal);
 }
 
 void SingleThreadedExecutor::cancel()

@@ -49,6 +49,8 @@ struct SignalHandlerState
   std::thread deferred_thread;
   std::atomic_bool stop_thread{false};
   std::atomic_bool signal_received{false};
+  // From the signal until the contexts it stops are down: executors start no callback then.
+  std::atomic_bool shutdown_pending{false};
   std::atomic_int last_signal{0};
 };
 
@@ -79,6 +81,7 @@ extern "C" void on_signal(int signum, siginfo_t * info, void * ctx)
   call_previous_handler(
     signum == SIGINT ? g_state->old_sigint : g_state->old_sigterm, signum, info, ctx);
   g_state->last_signal.store(signum);
+  g_state->shutdown_pending.store(true);
   g_state->signal_received.store(true);
   sem_post(&g_state->wakeup);
   errno = saved_errno;
@@ -96,6 +99,7 @@ void deferred_signal_handler()
       RCLCPP_INFO(
         rclcpp::get_logger("rclcpp"), "signal_handler(signum=%d)", g_state->last_signal.load());
       shutdown_contexts_on_signal();
+      g_state->shutdown_pending.store(false);
     }
   }
 }
@@ -164,6 +168,11 @@ bool uninstall_signal_handlers()
   g_state->installed = false;
   g_state->options = SignalHandlerOptions::None;
   return true;
+}
+
+bool signal_shutdown_pending()
+{
+  return g_state->shutdown_pending.load();
 }
 
 bool signal_handlers_installed()

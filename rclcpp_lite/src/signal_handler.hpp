@@ -28,6 +28,9 @@ bool install_signal_handlers(SignalHandlerOptions options);
 /// Restores the previous handlers and joins the thread. False when not installed.
 bool uninstall_signal_handlers();
 bool signal_handlers_installed();
+/// True from the moment a handled signal arrives until the contexts it shuts down are down, so
+/// that no callback starts after the signal while the handler thread gets there.
+bool signal_shutdown_pending();
 SignalHandlerOptions current_signal_handler_options();
 
 }  // namespace detail

@@ -105,7 +105,7 @@ public:
       throw std::runtime_error("spin_until_future_complete() called while already spinning");
     }
     SpinningGuard guard{spinning_};
-    while (context_->is_valid() && spinning_.load()) {
+    while (keep_spinning()) {
       std::chrono::nanoseconds left(-1);
       if (timeout_ns.count() >= 0) {
         left = std::max(end_time - std::chrono::steady_clock::now(), std::chrono::nanoseconds(0));
@@ -130,6 +130,8 @@ private:
     ~SpinningGuard() {spinning.store(false);}
   };
 
+  /// The context is up, nobody cancelled, and no signal is on its way to shutting it down.
+  bool keep_spinning() const;
   /// One wait and what it brings; the caller holds `spinning_`.
   void spin_once_impl(std::chrono::nanoseconds timeout);
 

@@ -113,21 +113,27 @@ bool ServiceServer::send_response(const rmw_request_id_t & request_id, const voi
     return false;
   }
   const std::string client_id = service_endpoint_id_in(user_data_of(requester), "clientid");
+  const dds_guid_t client_participant = requester->participant_key;
   dds_builtintopic_free_endpoint(requester);
-  // A client that does not say who it is cannot be waited for: it is answered straight away.
-  if (!client_id.empty()) {
-    const auto give_up = std::chrono::steady_clock::now() + kReplyReaderPatience;
-    while (!client_reader_matched(client_id)) {
-      if (std::chrono::steady_clock::now() >= give_up) {
+  // The reply reader is the one with the client's id; a client that gives none is looked for
+  // by its participant. Either way a reply written before the reader is matched never reaches
+  // it, so it waits a little for that.
+  const auto give_up = std::chrono::steady_clock::now() + kReplyReaderPatience;
+  while (!client_reader_matched(client_id, client_participant)) {
+    if (std::chrono::steady_clock::now() >= give_up) {
+      // Without an id the client cannot be told apart for sure: it is answered anyway.
+      if (!client_id.empty()) {
         return false;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      break;
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return replies_->write(&framed) == DDS_RETCODE_OK;
 }
 
-bool ServiceServer::client_reader_matched(const std::string & client_id) const
+bool ServiceServer::client_reader_matched(
+  const std::string & client_id, const dds_guid_t & client_participant) const
 {
   const int32_t writer = replies_->handle();
   std::vector<dds_instance_handle_t> handles(16);
@@ -140,7 +146,9 @@ bool ServiceServer::client_reader_matched(const std::string & client_id) const
   for (dds_return_t i = 0; i < count; ++i) {
     dds_builtintopic_endpoint_t * reader =
       dds_get_matched_subscription_data(writer, handles[static_cast<size_t>(i)]);
-    const bool same = service_endpoint_id_in(user_data_of(reader), "clientid") == client_id;
+    const bool same = reader != nullptr && (client_id.empty() ?
+      std::memcmp(reader->participant_key.v, client_participant.v, sizeof(dds_guid_t)) == 0 :
+      service_endpoint_id_in(user_data_of(reader), "clientid") == client_id);
     if (reader != nullptr) {
       dds_builtintopic_free_endpoint(reader);
     }

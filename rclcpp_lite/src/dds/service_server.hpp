@@ -16,6 +16,8 @@
 #ifndef DDS__SERVICE_SERVER_HPP_
 #define DDS__SERVICE_SERVER_HPP_
 
+#include <dds/dds.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,14 +55,18 @@ public:
 
   /// Sends `response` to the client that asked `request_id`. As ROS 2 does, it first waits a
   /// little for that client's reply reader to be matched, since a reply sent before it would
-  /// never reach it; false when it does not show up, or the client is gone.
+  /// never reach it; false when it does not show up (a client without an id is answered
+  /// anyway), or the client is gone.
   bool send_response(const rmw_request_id_t & request_id, const void * response);
 
   /// The condition that triggers while a request waits to be taken.
   int32_t read_condition() const {return requests_->read_condition();}
 
 private:
-  bool client_reader_matched(const std::string & client_id) const;
+  /// Whether the reply writer is matched with the client's reply reader: the one carrying
+  /// `client_id`, or, for a client without one, any of `client_participant`.
+  bool client_reader_matched(
+    const std::string & client_id, const dds_guid_t & client_participant) const;
 
   std::unique_ptr<Reader> requests_;
   std::unique_ptr<Writer> replies_;
