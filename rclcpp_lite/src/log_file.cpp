@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -121,36 +122,126 @@ bool LogFile::open(std::string * error)
       std::error_code(errno, std::generic_category()).message();
     return false;
   }
-  fd_ = fd;
-  path_ = file_path;
+  std::lock_guard<std::mutex> lock(mutex_);
+  fd_.store(fd);
+  used_ = 0;
+  last_line_ = {};
+  stop_flusher_ = false;
+  // A small stack: the flusher only copies bytes to the file, and a default stack would take
+  // megabytes of a limited address space. Without a flusher every line is written at once.
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) == 0) {
+    pthread_attr_setstacksize(&attributes, kFlusherStackSize);
+    flusher_running_ = pthread_create(&flusher_, &attributes, &LogFile::run_flusher, this) == 0;
+    pthread_attr_destroy(&attributes);
+  }
   return true;
 }
 
 void LogFile::close()
 {
-  if (fd_ >= 0) {
-    ::close(fd_);
+  bool join = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (fd_.load() < 0) {
+      return;
+    }
+    write_buffer_locked();
+    stop_flusher_ = true;
+    join = flusher_running_;
+    flusher_running_ = false;
+    buffered_.notify_all();
   }
-  fd_ = -1;
-  path_.clear();
+  if (join) {
+    pthread_join(flusher_, nullptr);
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  ::close(fd_.exchange(-1));
 }
 
-void LogFile::write_line(const char * line, size_t length)
+void LogFile::write_line(const char * line, size_t length, bool urgent)
 {
-  if (fd_ < 0) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (fd_.load() < 0) {
     return;
   }
-  char newline = '\n';
-  iovec parts[2] = {{const_cast<char *>(line), length}, {&newline, 1}};
+  const auto now = std::chrono::steady_clock::now();
+  const bool after_quiet_spell = used_ == 0 && now - last_line_ >= kFlushDelay;
+  last_line_ = now;
+  if (urgent || after_quiet_spell || !flusher_running_ || length + 1 > kBufferSize) {
+    write_buffer_locked();
+    char newline = '\n';
+    iovec parts[2] = {{const_cast<char *>(line), length}, {&newline, 1}};
+    write_locked(parts, 2);
+    return;
+  }
+  if (used_ + length + 1 > kBufferSize) {
+    write_buffer_locked();
+  }
+  if (used_ == 0) {
+    first_buffered_ = now;
+    if (flusher_idle_) {
+      buffered_.notify_one();
+    }
+  }
+  std::memcpy(buffer_ + used_, line, length);
+  buffer_[used_ + length] = '\n';
+  used_ += length + 1;
+}
+
+void LogFile::flush()
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (fd_.load() >= 0) {
+    write_buffer_locked();
+  }
+}
+
+void * LogFile::run_flusher(void * self)
+{
+  static_cast<LogFile *>(self)->flush_when_due();
+  return nullptr;
+}
+
+void LogFile::flush_when_due()
+{
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!stop_flusher_) {
+    if (used_ == 0) {
+      flusher_idle_ = true;
+      buffered_.wait(lock);
+      flusher_idle_ = false;
+      continue;
+    }
+    const auto due = first_buffered_ + kFlushDelay;
+    if (std::chrono::steady_clock::now() >= due) {
+      write_buffer_locked();
+    } else {
+      buffered_.wait_until(lock, due);
+    }
+  }
+}
+
+void LogFile::write_buffer_locked()
+{
+  if (used_ == 0) {
+    return;
+  }
+  iovec part = {buffer_, used_};
+  write_locked(&part, 1);
+  used_ = 0;
+}
+
+void LogFile::write_locked(iovec * parts, int count)
+{
   iovec * next = parts;
-  int count = 2;
   while (count > 0) {
-    const ssize_t written = ::writev(fd_, next, count);
+    const ssize_t written = ::writev(fd_.load(), next, count);
     if (written < 0) {
       if (errno == EINTR) {
         continue;
       }
-      return;  // A full disk loses the line; there is nowhere left to report it.
+      return;  // A full disk loses the lines; there is nowhere left to report it.
     }
     if (written == 0) {
       return;

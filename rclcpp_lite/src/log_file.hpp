@@ -15,7 +15,14 @@
 #ifndef LOG_FILE_HPP_
 #define LOG_FILE_HPP_
 
+#include <pthread.h>
+#include <sys/uio.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 #include <string>
 
 namespace rclcpp
@@ -29,11 +36,18 @@ namespace detail
 /// expanded for want of a home directory.
 bool log_directory(std::string * directory, std::string * error);
 
-/// The log file of one process, "<directory>/<executable>_<pid>_<ms since epoch>.log". Each
-/// line goes straight to the file in one write, so that nothing waits in a buffer to be lost.
+/// The log file of one process, "<directory>/<executable>_<pid>_<ms since epoch>.log".
+///
+/// A line that comes after a quiet spell, and every warning or worse, goes to the file at once,
+/// so that a slow program's file is always current. Lines that come close together wait in a
+/// buffer instead, which a flushing thread writes out within `kFlushDelay`: a program logging
+/// every message would otherwise spend a system call per line. The buffer is also written when
+/// full, at close and at exit; only a crash can lose the last `kFlushDelay` of a busy program.
 class LogFile
 {
 public:
+  static constexpr std::chrono::milliseconds kFlushDelay{200};
+
   LogFile() = default;
   ~LogFile();
   LogFile(const LogFile &) = delete;
@@ -42,16 +56,36 @@ public:
   /// Makes the directory (and its parents) and creates a new file in it. False, with `error`
   /// set to a sentence for the user, when either fails; nothing is open then.
   bool open(std::string * error);
+  /// Writes what is buffered and closes the file.
   void close();
-  bool is_open() const {return fd_ >= 0;}
-  const std::string & path() const {return path_;}
+  bool is_open() const {return fd_.load() >= 0;}
 
-  /// Appends `line`, `length` bytes without a newline, and a newline.
-  void write_line(const char * line, size_t length);
+  /// Appends `line`, `length` bytes without a newline, and a newline; `urgent` lines are
+  /// written before this returns, with everything buffered before them.
+  void write_line(const char * line, size_t length, bool urgent);
+  /// Writes what is buffered.
+  void flush();
 
 private:
-  int fd_ = -1;
-  std::string path_;
+  static constexpr size_t kBufferSize = 16384;
+  static constexpr size_t kFlusherStackSize = 65536;
+
+  static void * run_flusher(void * self);
+  void flush_when_due();
+  void write_buffer_locked();
+  void write_locked(iovec * parts, int count);
+
+  std::atomic_int fd_{-1};
+  mutable std::mutex mutex_;
+  std::condition_variable buffered_;
+  char buffer_[kBufferSize];
+  size_t used_ = 0;
+  std::chrono::steady_clock::time_point last_line_{};
+  std::chrono::steady_clock::time_point first_buffered_{};
+  bool flusher_running_ = false;
+  bool flusher_idle_ = false;
+  bool stop_flusher_ = false;
+  pthread_t flusher_{};
 };
 
 }  // namespace detail

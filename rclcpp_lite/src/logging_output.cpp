@@ -16,6 +16,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -67,7 +68,7 @@ void write_to_file(
   if (rcutils_logging_format_message(
       location, severity, name, timestamp, message.text(), &line) == RCUTILS_RET_OK)
   {
-    file.write_line(line.buffer, std::strlen(line.buffer));
+    file.write_line(line.buffer, std::strlen(line.buffer), severity >= RCUTILS_LOG_SEVERITY_WARN);
   } else {
     rcutils_reset_error();
   }
@@ -96,6 +97,12 @@ void output_handler(
   if (output.file.is_open() && severity >= output.file_level) {
     write_to_file(output.file, location, severity, name, timestamp, message);
   }
+}
+
+// Lines a busy program buffered must reach the file also when it ends without shutting down.
+void flush_log_file_at_exit()
+{
+  state().file.flush();
 }
 
 }  // namespace
@@ -145,9 +152,10 @@ void configure_logging_output(const ParsedArguments & arguments)
       *arguments.default_log_level : RCUTILS_LOG_SEVERITY_DEBUG;
     if (!arguments.external_lib_logs) {
       output.file.close();
-    } else if (!output.file.is_open()) {
-      output.file.open(&error);  // a failure is reported below, outside the lock
-    }
+    } else if (!output.file.is_open() && output.file.open(&error)) {
+      static const bool flushed_at_exit = std::atexit(flush_log_file_at_exit) == 0;
+      static_cast<void>(flushed_at_exit);
+    }  // a failure to open is reported below, outside the lock
     rcutils_logging_set_output_handler(output_handler);
   }
   if (!error.empty()) {

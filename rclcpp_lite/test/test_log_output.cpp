@@ -502,6 +502,83 @@ TEST_F(LogOutput, LogFileHasTheConsolesLines)
   }
 }
 
+TEST_F(LogOutput, LogFileKeepsUpWithABusyProgram)
+{
+  auto context = make_context({"--disable-stdout-logs", "--disable-rosout-logs"});
+  const auto logger = rclcpp::get_logger("busy_probe");
+  constexpr int kBurst = 2000;
+  for (int i = 0; i < kBurst; ++i) {
+    RCLCPP_INFO(logger, "burst %d", i);
+  }
+  auto expected_lines = [](const std::string & format, int count) {
+      std::vector<std::string> lines;
+      for (int i = 0; i < count; ++i) {
+        lines.push_back(format + std::to_string(i));
+      }
+      return lines;
+    };
+  auto file_messages = [this]() {
+      std::vector<std::string> messages;
+      const auto files = log_files();
+      if (files.size() != 1) {
+        return messages;
+      }
+      for (const auto & line : lines_of(read_file(files[0]), "[busy_probe]: ")) {
+        messages.push_back(line.substr(line.find("]: ") + 3));
+      }
+      return messages;
+    };
+  // Nothing more is logged: what the burst left buffered must still reach the file, in order,
+  // while the program runs on.
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (file_messages().size() < static_cast<size_t>(kBurst) &&
+    std::chrono::steady_clock::now() < deadline)
+  {
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_EQ(file_messages(), expected_lines("burst ", kBurst));
+
+  // A warning is in the file when its call returns, after everything logged before it.
+  for (int i = 0; i < 50; ++i) {
+    RCLCPP_INFO(logger, "before the warning %d", i);
+  }
+  RCLCPP_WARN(logger, "the warning");
+  auto with_warning = expected_lines("burst ", kBurst);
+  for (const auto & line : expected_lines("before the warning ", 50)) {
+    with_warning.push_back(line);
+  }
+  with_warning.push_back("the warning");
+  EXPECT_EQ(file_messages(), with_warning);
+}
+
+TEST_F(LogOutput, LogFileHasABusyProgramsLastLinesWhenItExitsWithoutShutdown)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child runs this test again from the start: it must log into this process's directory.
+  if (std::getenv("LOG_OUTPUT_EXIT_DIR") == nullptr) {
+    environment_.set("LOG_OUTPUT_EXIT_DIR", log_dir_.string());
+  }
+  const std::string shared_log_dir = std::getenv("LOG_OUTPUT_EXIT_DIR");
+  auto log_and_exit = [&]() {
+      setenv("ROS_LOG_DIR", shared_log_dir.c_str(), 1);
+      auto context = make_context({"--disable-stdout-logs", "--disable-rosout-logs"});
+      for (int i = 0; i < 500; ++i) {
+        RCLCPP_INFO(rclcpp::get_logger("exit_probe"), "line %d", i);
+      }
+      std::exit(0);
+    };
+  EXPECT_EXIT(log_and_exit(), ::testing::ExitedWithCode(0), "");
+  std::vector<fs::path> files;
+  std::error_code missing;
+  for (const auto & entry : fs::directory_iterator(shared_log_dir, missing)) {
+    files.push_back(entry.path());
+  }
+  ASSERT_EQ(files.size(), 1u);
+  const auto lines = lines_of(read_file(files[0]), "[exit_probe]: ");
+  ASSERT_EQ(lines.size(), 500u);
+  EXPECT_NE(lines.back().find("line 499"), std::string::npos) << lines.back();
+}
+
 TEST_F(LogOutput, NoLogFileWithDisableExternalLibLogs)
 {
   auto context = make_context({"--disable-external-lib-logs"});
