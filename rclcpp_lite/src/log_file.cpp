@@ -15,13 +15,13 @@
 #include "log_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <system_error>
 
@@ -78,6 +78,26 @@ int64_t milliseconds_since_epoch()
   return now / 1000000;
 }
 
+/// mkdir -p: 0, or the errno of the step that failed. POSIX calls rather than std::filesystem,
+/// whose code would be paged in at every start-up for this one call.
+int make_directories(const std::string & path)
+{
+  for (size_t end = path.find('/', 1); ; end = path.find('/', end + 1)) {
+    const std::string prefix = path.substr(0, end);
+    if (!prefix.empty() && ::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
+      return errno;
+    }
+    if (end == std::string::npos) {
+      break;
+    }
+  }
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) {
+    return errno;
+  }
+  return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+}
+
 }  // namespace
 
 bool log_directory(std::string * directory, std::string * error)
@@ -108,10 +128,10 @@ bool LogFile::open(std::string * error)
     *error = "Failed to get the log directory: " + reason;
     return false;
   }
-  std::error_code made;
-  std::filesystem::create_directories(directory, made);
-  if (made) {
-    *error = "Failed to create log directory: " + directory + ": " + made.message();
+  const int made = make_directories(directory);
+  if (made != 0) {
+    *error = "Failed to create log directory: " + directory + ": " +
+      std::error_code(made, std::generic_category()).message();
     return false;
   }
   const std::string file_path = directory + "/" + executable_name() + "_" +
