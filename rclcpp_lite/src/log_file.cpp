@@ -145,7 +145,6 @@ bool LogFile::open(std::string * error)
   std::lock_guard<std::mutex> lock(mutex_);
   fd_.store(fd);
   used_ = 0;
-  last_line_ = {};
   stop_flusher_ = false;
   // A small stack: the flusher only copies bytes to the file, and a default stack would take
   // megabytes of a limited address space. Without a flusher every line is written at once.
@@ -185,10 +184,7 @@ void LogFile::write_line(const char * line, size_t length, bool urgent)
   if (fd_.load() < 0) {
     return;
   }
-  const auto now = std::chrono::steady_clock::now();
-  const bool after_quiet_spell = used_ == 0 && now - last_line_ >= kFlushDelay;
-  last_line_ = now;
-  if (urgent || after_quiet_spell || !flusher_running_ || length + 1 > kBufferSize) {
+  if (urgent || !flusher_running_ || length + 1 > kBufferSize) {
     write_buffer_locked();
     char newline = '\n';
     iovec parts[2] = {{const_cast<char *>(line), length}, {&newline, 1}};
@@ -199,7 +195,7 @@ void LogFile::write_line(const char * line, size_t length, bool urgent)
     write_buffer_locked();
   }
   if (used_ == 0) {
-    first_buffered_ = now;
+    first_buffered_ = std::chrono::steady_clock::now();
     if (flusher_idle_) {
       buffered_.notify_one();
     }

@@ -38,15 +38,15 @@ bool log_directory(std::string * directory, std::string * error);
 
 /// The log file of one process, "<directory>/<executable>_<pid>_<ms since epoch>.log".
 ///
-/// A line that comes after a quiet spell, and every warning or worse, goes to the file at once,
-/// so that a slow program's file is always current. Lines that come close together wait in a
-/// buffer instead, which a flushing thread writes out within `kFlushDelay`: a program logging
-/// every message would otherwise spend a system call per line. The buffer is also written when
-/// full, at close and at exit; only a crash can lose the last `kFlushDelay` of a busy program.
+/// Lines wait in a buffer, which a flushing thread writes out at most `kFlushDelay` after the
+/// oldest of them came: a write per line would cost a program that logs every message, or
+/// every tick, more than the rest of its record. A warning or worse is written before its call
+/// returns, with everything before it; so are a full buffer, a close and the process's exit.
+/// Only a crash can lose lines: those below warning of its last `kFlushDelay`.
 class LogFile
 {
 public:
-  static constexpr std::chrono::milliseconds kFlushDelay{200};
+  static constexpr std::chrono::seconds kFlushDelay{5};
 
   LogFile() = default;
   ~LogFile();
@@ -80,7 +80,6 @@ private:
   std::condition_variable buffered_;
   char buffer_[kBufferSize];
   size_t used_ = 0;
-  std::chrono::steady_clock::time_point last_line_{};
   std::chrono::steady_clock::time_point first_buffered_{};
   bool flusher_running_ = false;
   bool flusher_idle_ = false;

@@ -99,7 +99,7 @@ void output_handler(
   }
 }
 
-// Lines a busy program buffered must reach the file also when it ends without shutting down.
+// Buffered lines must reach the file also when the program ends without shutting down.
 void flush_log_file_at_exit()
 {
   state().file.flush();
