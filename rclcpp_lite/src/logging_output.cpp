@@ -77,20 +77,28 @@ void write_to_file(
   }
 }
 
+// The console handler takes a format and its arguments: given the message the other outputs
+// format anyway, as the argument of "%s", it does not format the user's arguments a second time.
+void write_to_console(
+  const rcutils_log_location_t * location, int severity, const char * name,
+  rcutils_time_point_value_t timestamp, const char * format, ...)
+{
+  va_list args;
+  va_start(args, format);
+  rcutils_logging_console_output_handler(location, severity, name, timestamp, format, &args);
+  va_end(args);
+}
+
 void output_handler(
   const rcutils_log_location_t * location, int severity, const char * name,
   rcutils_time_point_value_t timestamp, const char * format, va_list * args)
 {
   std::lock_guard<std::recursive_mutex> lock(logging_output_mutex());
   OutputState & output = state();
-  if (output.console) {
-    va_list console_args;
-    va_copy(console_args, *args);
-    rcutils_logging_console_output_handler(
-      location, severity, name, timestamp, format, &console_args);
-    va_end(console_args);
-  }
   FormattedMessage message(format, args);
+  if (output.console) {
+    write_to_console(location, severity, name, timestamp, "%s", message.text());
+  }
   if (output.rosout) {
     publish_to_rosout(location, severity, name, timestamp, message);
   }
