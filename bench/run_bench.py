@@ -590,7 +590,10 @@ def make_table(results, sizes):
     twirl_rows, gyro_rows = figure_rows(sizes)
     lines = ['| figure | ours | reference | ratio | goal |', '|---|---|---|---|---|']
     verdicts = []
-    groups = [('twirldrive', 'twirldrive', twirl_rows, True),
+    # The references write their records to the console only: the goals apply to the runs in
+    # which ours does not publish them on /rosout either; the runs as users make them are shown.
+    groups = [('twirldrive', 'twirldrive', twirl_rows, False),
+              ('twirldrive --disable-rosout-logs', 'twirldrive_no_rosout', twirl_rows, True),
               ('gyrowatch', 'gyrowatch', gyro_rows, False),
               ('gyrowatch --disable-rosout-logs', 'gyrowatch_no_rosout', gyro_rows, True)]
     for title, key, rows, judged in groups:
@@ -613,6 +616,8 @@ def run(options):
     no_rosout = ['--ros-args', '--disable-rosout-logs']
     variants = [
         ('twirldrive', [twirl], [bench.tools['twirldrive_reference']]),
+        ('twirldrive_no_rosout', [twirl] + no_rosout,
+         [bench.tools['twirldrive_reference']] + no_rosout),
         ('gyrowatch', [gyro], [bench.tools['gyrowatch_reference']]),
         ('gyrowatch_no_rosout', [gyro] + no_rosout,
          [bench.tools['gyrowatch_reference']] + no_rosout),
@@ -628,7 +633,7 @@ def run(options):
                 for side, args in (('ours', ours_args), ('reference', reference_args)):
                     log(f'[round {round_number}/{options.rounds}] {key} ({side}) '
                         f'{time.time() - began:.0f} s')
-                    if key == 'twirldrive':
+                    if key.startswith('twirldrive'):
                         figures = bench.twirl_run(args)
                     else:
                         figures = bench.gyro_startup_run(args)

@@ -221,19 +221,31 @@ void * LogFile::run_flusher(void * self)
 
 void LogFile::flush_when_due()
 {
+  // After a write the flusher looks again one delay later rather than waiting to be told of the
+  // next line: a program that logs steadily then costs it one wake per delay, and no wake-up
+  // call per batch. Only a look that finds nothing makes it wait to be told.
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kNoLook = Clock::time_point::max();
   std::unique_lock<std::mutex> lock(mutex_);
+  auto next_look = kNoLook;
   while (!stop_flusher_) {
-    if (used_ == 0) {
-      flusher_idle_ = true;
-      buffered_.wait(lock);
-      flusher_idle_ = false;
-      continue;
+    if (next_look == kNoLook) {
+      if (used_ == 0) {
+        flusher_idle_ = true;
+        buffered_.wait(lock);
+        flusher_idle_ = false;
+        continue;
+      }
+      next_look = first_buffered_ + kFlushDelay;
     }
-    const auto due = first_buffered_ + kFlushDelay;
-    if (std::chrono::steady_clock::now() >= due) {
+    const auto now = Clock::now();
+    if (now < next_look) {
+      buffered_.wait_until(lock, next_look);
+    } else if (used_ > 0) {
       write_buffer_locked();
+      next_look = now + kFlushDelay;
     } else {
-      buffered_.wait_until(lock, due);
+      next_look = kNoLook;
     }
   }
 }
