@@ -40,13 +40,13 @@ macro(rclcpp_lite_interfaces)
   # The generators set their targets' COMPILE_OPTIONS, which drops the directory's: the
   # sections that let the link leave out unused functions come back here. Message code runs at
   # start-up or per message field, and is built for size, as the library's cold code is.
-  foreach(_typesupport
-      rosidl_generator_c rosidl_typesupport_introspection_c rosidl_typesupport_introspection_cpp)
-    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    foreach(_typesupport
+        rosidl_generator_c rosidl_typesupport_introspection_c rosidl_typesupport_introspection_cpp)
       target_compile_options(${PROJECT_NAME}__${_typesupport} PRIVATE
         -ffunction-sections -fdata-sections "$<$<CONFIG:Release,RelWithDebInfo>:-Os>")
-    endif()
-  endforeach()
+    endforeach()
+  endif()
 
   set(_package_dir "${CMAKE_CURRENT_BINARY_DIR}/rosidl_adapter/${PROJECT_NAME}/cmake")
   set(_idl_files)
