@@ -48,6 +48,15 @@ PACED_RATE_HZ = 1000
 LATENCY_WARM_UP = 100
 # How long a gyrowatch is left alone after it starts, before its idle minute is measured.
 SETTLE_S = 3.0
+# On a virtual machine the hypervisor may withhold CPU time from the guest (steal); a run in
+# which it withheld more than this share of the CPU time the guest used is made again, up to
+# RUN_ATTEMPTS times and at most REPEAT_BUDGET times in the whole benchmark, keeping the least
+# disturbed attempt. The rule is the same for ours and the reference.
+STEAL_LIMIT = 0.10
+# Below this much stolen time (in clock ticks) a run counts as undisturbed whatever its share.
+STEAL_FLOOR_TICKS = 20
+RUN_ATTEMPTS = 3
+REPEAT_BUDGET = 12
 
 TWIRL_RECORD = re.compile(rb'\[twirldrive\]: Published cmd_vel angular z = (-?\d+\.\d{3}) rad/s')
 GYRO_RECORD = re.compile(rb'\[gyrowatch\]: IMU angular velocity z = (-?\d+\.\d{3}) rad/s')
@@ -189,6 +198,22 @@ def sample(process):
             'memory': memory_kb(process.pid), 'time': time.time_ns()}
 
 
+def host_cpu_ticks():
+    """(busy, stolen) clock ticks of the whole machine since boot, from /proc/stat."""
+    with open('/proc/stat') as stat:
+        fields = [int(value) for value in stat.readline().split()[1:]]
+    # user, nice, system, idle, iowait, irq, softirq, steal, ...
+    busy = fields[0] + fields[1] + fields[2] + fields[5] + fields[6]
+    return busy, fields[7] if len(fields) > 7 else 0
+
+
+def steal_share(before, after):
+    busy, stolen = after[0] - before[0], after[1] - before[1]
+    if stolen < STEAL_FLOOR_TICKS:
+        return 0.0
+    return stolen / (busy + stolen)
+
+
 def percentile(values, fraction):
     ordered = sorted(values)
     return ordered[max(0, math.ceil(fraction * len(ordered)) - 1)]
@@ -233,6 +258,9 @@ class Bench:
         self.domain_index = 0
         self.current_run = None
         self.run_count = 0
+        self.repeats_left = REPEAT_BUDGET
+        self.steal_shares = []
+        self.repeated = []
         self.product = options.product_dir
         self.references = options.references_dir
         self.tools = {name: os.path.join(self.references, name) for name in (
@@ -322,6 +350,32 @@ class Bench:
     def finish_run(self, run_dir):
         if not self.options.keep:
             shutil.rmtree(run_dir, ignore_errors=True)
+
+    def measure(self, key, args):
+        """Measure one side of a round, again while the host withholds too much CPU time."""
+        attempts = []
+        while True:
+            before = host_cpu_ticks()
+            if key.startswith('twirldrive'):
+                figures = self.twirl_run(args)
+            else:
+                figures = self.gyro_startup_run(args)
+                figures.update(self.gyro_run(args))
+            figures['host_steal'] = steal_share(before, host_cpu_ticks())
+            attempts.append(figures)
+            if figures['host_steal'] <= STEAL_LIMIT:
+                break
+            if len(attempts) >= RUN_ATTEMPTS or self.repeats_left == 0:
+                log(f'  the host withheld {figures["host_steal"]:.0%} of the CPU time (steal): '
+                    f'keeping the least disturbed of {len(attempts)} attempts')
+                break
+            self.repeats_left -= 1
+            self.repeated.append(key)
+            log(f'  the host withheld {figures["host_steal"]:.0%} of the CPU time (steal): '
+                f'running it again')
+        kept = min(attempts, key=lambda figures: figures['host_steal'])
+        self.steal_shares.append(kept['host_steal'])
+        return kept
 
     # twirldrive: start-up, timer, tick CPU, idle CPU and memory, from one run.
 
@@ -633,12 +687,7 @@ def run(options):
                 for side, args in (('ours', ours_args), ('reference', reference_args)):
                     log(f'[round {round_number}/{options.rounds}] {key} ({side}) '
                         f'{time.time() - began:.0f} s')
-                    if key.startswith('twirldrive'):
-                        figures = bench.twirl_run(args)
-                    else:
-                        figures = bench.gyro_startup_run(args)
-                        figures.update(bench.gyro_run(args))
-                    results[key][side].append(figures)
+                    results[key][side].append(bench.measure(key, args))
     finally:
         bench.processes.stop_all()
     return sizes, results, time.time() - began
@@ -656,6 +705,11 @@ def report(options, sizes, results, elapsed):
         scope = (f'full run: {sizes["periods"]} timer periods, {sizes["idle_s"]} s idle windows, '
                  f'{sizes["paced"]:,} paced and {sizes["unthrottled"]:,} unthrottled messages')
     load = os.getloadavg()
+    bench = options.bench
+    steal_text = (
+        f'CPU time the host withheld (steal), per run kept: median '
+        f'{statistics.median(bench.steal_shares):.1%}, worst {max(bench.steal_shares):.1%}; '
+        f'{len(bench.repeated)} runs made again for going over {STEAL_LIMIT:.0%}.')
     met = sum(1 for _, ok in verdicts if ok)
     text = '\n'.join([
         f'# Benchmark: {time.strftime("%Y-%m-%d %H:%M:%S %Z")}',
@@ -663,7 +717,7 @@ def report(options, sizes, results, elapsed):
         f'{scope}; {options.rounds} rounds of ours then reference, {elapsed / 60:.1f} min; '
         f'load average at the end {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} on '
         f'{os.cpu_count()} CPUs. ours and reference are medians over the rounds; the ratio is '
-        f'ours / reference, the median of the per-round ratios (min-max).',
+        f'ours / reference, the median of the per-round ratios (min-max). {steal_text}',
         '',
         *lines,
         '',
