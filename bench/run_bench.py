@@ -48,15 +48,15 @@ PACED_RATE_HZ = 1000
 LATENCY_WARM_UP = 100
 # How long a gyrowatch is left alone after it starts, before its idle minute is measured.
 SETTLE_S = 3.0
-# On a virtual machine the hypervisor may withhold CPU time from the guest (steal); a run in
-# which it withheld more than this share of the CPU time the guest used is made again, up to
-# RUN_ATTEMPTS times and at most REPEAT_BUDGET times in the whole benchmark, keeping the least
-# disturbed attempt. The rule is the same for ours and the reference.
+# On a virtual machine the hypervisor may withhold CPU time from the guest (steal). When it
+# withheld more than this share of the CPU time the guest used in either run of a pair, ours and
+# the reference are measured again, up to PAIR_ATTEMPTS times and at most REPEAT_BUDGET times in
+# the whole benchmark, keeping the least disturbed pair.
 STEAL_LIMIT = 0.10
 # Below this much stolen time (in clock ticks) a run counts as undisturbed whatever its share.
 STEAL_FLOOR_TICKS = 20
-RUN_ATTEMPTS = 3
-REPEAT_BUDGET = 12
+PAIR_ATTEMPTS = 3
+REPEAT_BUDGET = 6
 
 TWIRL_RECORD = re.compile(rb'\[twirldrive\]: Published cmd_vel angular z = (-?\d+\.\d{3}) rad/s')
 GYRO_RECORD = re.compile(rb'\[gyrowatch\]: IMU angular velocity z = (-?\d+\.\d{3}) rad/s')
@@ -260,7 +260,7 @@ class Bench:
         self.run_count = 0
         self.repeats_left = REPEAT_BUDGET
         self.steal_shares = []
-        self.repeated = []
+        self.repeated = 0
         self.product = options.product_dir
         self.references = options.references_dir
         self.tools = {name: os.path.join(self.references, name) for name in (
@@ -352,29 +352,39 @@ class Bench:
             shutil.rmtree(run_dir, ignore_errors=True)
 
     def measure(self, key, args):
-        """Measure one side of a round, again while the host withholds too much CPU time."""
+        """Measure one side of a round; the share of CPU time the host stole is in the figures."""
+        before = host_cpu_ticks()
+        if key.startswith('twirldrive'):
+            figures = self.twirl_run(args)
+        else:
+            figures = self.gyro_startup_run(args)
+            figures.update(self.gyro_run(args))
+        figures['host_steal'] = steal_share(before, host_cpu_ticks())
+        return figures
+
+    def measure_pair(self, key, sides, round_number, began):
+        """Measure ours then the reference, again while the host steals too much from either."""
         attempts = []
         while True:
-            before = host_cpu_ticks()
-            if key.startswith('twirldrive'):
-                figures = self.twirl_run(args)
-            else:
-                figures = self.gyro_startup_run(args)
-                figures.update(self.gyro_run(args))
-            figures['host_steal'] = steal_share(before, host_cpu_ticks())
-            attempts.append(figures)
-            if figures['host_steal'] <= STEAL_LIMIT:
+            pair = {}
+            for side, args in sides:
+                log(f'[round {round_number}/{self.options.rounds}] {key} ({side}) '
+                    f'{time.time() - began:.0f} s')
+                pair[side] = self.measure(key, args)
+            attempts.append(pair)
+            stolen = max(figures['host_steal'] for figures in pair.values())
+            if stolen <= STEAL_LIMIT:
                 break
-            if len(attempts) >= RUN_ATTEMPTS or self.repeats_left == 0:
-                log(f'  the host withheld {figures["host_steal"]:.0%} of the CPU time (steal): '
+            if len(attempts) >= PAIR_ATTEMPTS or self.repeats_left == 0:
+                log(f'  the host withheld up to {stolen:.0%} of the CPU time (steal): '
                     f'keeping the least disturbed of {len(attempts)} attempts')
                 break
             self.repeats_left -= 1
-            self.repeated.append(key)
-            log(f'  the host withheld {figures["host_steal"]:.0%} of the CPU time (steal): '
-                f'running it again')
-        kept = min(attempts, key=lambda figures: figures['host_steal'])
-        self.steal_shares.append(kept['host_steal'])
+            self.repeated += 1
+            log(f'  the host withheld up to {stolen:.0%} of the CPU time (steal): '
+                f'measuring the pair again')
+        kept = min(attempts, key=lambda pair: max(f['host_steal'] for f in pair.values()))
+        self.steal_shares += [figures['host_steal'] for figures in kept.values()]
         return kept
 
     # twirldrive: start-up, timer, tick CPU, idle CPU and memory, from one run.
@@ -684,10 +694,11 @@ def run(options):
     try:
         for round_number in range(1, options.rounds + 1):
             for key, ours_args, reference_args in variants:
-                for side, args in (('ours', ours_args), ('reference', reference_args)):
-                    log(f'[round {round_number}/{options.rounds}] {key} ({side}) '
-                        f'{time.time() - began:.0f} s')
-                    results[key][side].append(bench.measure(key, args))
+                pair = bench.measure_pair(
+                    key, (('ours', ours_args), ('reference', reference_args)), round_number,
+                    began)
+                for side, figures in pair.items():
+                    results[key][side].append(figures)
     finally:
         bench.processes.stop_all()
     return sizes, results, time.time() - began
@@ -709,7 +720,7 @@ def report(options, sizes, results, elapsed):
     steal_text = (
         f'CPU time the host withheld (steal), per run kept: median '
         f'{statistics.median(bench.steal_shares):.1%}, worst {max(bench.steal_shares):.1%}; '
-        f'{len(bench.repeated)} runs made again for going over {STEAL_LIMIT:.0%}.')
+        f'{bench.repeated} pairs measured again for going over {STEAL_LIMIT:.0%}.')
     met = sum(1 for _, ok in verdicts if ok)
     text = '\n'.join([
         f'# Benchmark: {time.strftime("%Y-%m-%d %H:%M:%S %Z")}',
