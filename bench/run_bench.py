@@ -362,7 +362,7 @@ class Bench:
         figures['host_steal'] = steal_share(before, host_cpu_ticks())
         return figures
 
-    def measure_pair(self, key, sides, round_number, began):
+    def measure_pair(self, key, sides, round_number, began, judged):
         """Measure ours then the reference, again while the host steals too much from either."""
         attempts = []
         while True:
@@ -373,7 +373,8 @@ class Bench:
                 pair[side] = self.measure(key, args)
             attempts.append(pair)
             stolen = max(figures['host_steal'] for figures in pair.values())
-            if stolen <= STEAL_LIMIT:
+            # The runs as users make them are only reported: the repeats go to the judged ones.
+            if stolen <= STEAL_LIMIT or not judged:
                 break
             if len(attempts) >= PAIR_ATTEMPTS or self.repeats_left == 0:
                 log(f'  the host withheld up to {stolen:.0%} of the CPU time (steal): '
@@ -696,7 +697,7 @@ def run(options):
             for key, ours_args, reference_args in variants:
                 pair = bench.measure_pair(
                     key, (('ours', ours_args), ('reference', reference_args)), round_number,
-                    began)
+                    began, judged=key.endswith('_no_rosout'))
                 for side, figures in pair.items():
                     results[key][side].append(figures)
     finally:
