@@ -258,7 +258,6 @@ class Bench:
         self.domain_index = 0
         self.current_run = None
         self.run_count = 0
-        self.repeats_left = REPEAT_BUDGET
         self.steal_shares = []
         self.repeated = 0
         self.product = options.product_dir
@@ -376,11 +375,10 @@ class Bench:
             # The runs as users make them are only reported: the repeats go to the judged ones.
             if stolen <= STEAL_LIMIT or not judged:
                 break
-            if len(attempts) >= PAIR_ATTEMPTS or self.repeats_left == 0:
+            if len(attempts) >= PAIR_ATTEMPTS or self.repeated >= REPEAT_BUDGET:
                 log(f'  the host withheld up to {stolen:.0%} of the CPU time (steal): '
                     f'keeping the least disturbed of {len(attempts)} attempts')
                 break
-            self.repeats_left -= 1
             self.repeated += 1
             log(f'  the host withheld up to {stolen:.0%} of the CPU time (steal): '
                 f'measuring the pair again')
