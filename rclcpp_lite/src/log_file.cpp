@@ -24,10 +24,13 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "rcutils/allocator.h"
+#include "rcutils/error_handling.h"
 #include "rcutils/process.h"
 #include "rcutils/time.h"
+#include "rcutils/types/char_array.h"
 
 namespace rclcpp
 {
@@ -98,6 +101,22 @@ int make_directories(const std::string & path)
   return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
 }
 
+// A record in a batch: this header, then the function's name, the file's name, the logger's
+// name and the message, each with its terminating NUL.
+struct RecordHeader
+{
+  rcutils_time_point_value_t timestamp;
+  size_t line_number;
+  size_t lengths[4];
+  int severity;
+  bool has_location;
+};
+
+const char * text_or_empty(const char * text)
+{
+  return text != nullptr ? text : "";
+}
+
 }  // namespace
 
 bool log_directory(std::string * directory, std::string * error)
@@ -144,10 +163,11 @@ bool LogFile::open(std::string * error)
   }
   std::lock_guard<std::mutex> lock(mutex_);
   fd_.store(fd);
-  used_ = 0;
+  filling_->used = 0;
+  spare_->used = 0;
   stop_flusher_ = false;
-  // A small stack: the flusher only copies bytes to the file, and a default stack would take
-  // megabytes of a limited address space. Without a flusher every line is written at once.
+  // A small stack: the flusher formats one line at a time, and a default stack would take
+  // megabytes of a limited address space. Without a flusher every record is written at once.
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) == 0) {
     pthread_attr_setstacksize(&attributes, kFlusherStackSize);
@@ -165,51 +185,83 @@ void LogFile::close()
     if (fd_.load() < 0) {
       return;
     }
-    write_buffer_locked();
     stop_flusher_ = true;
     join = flusher_running_;
     flusher_running_ = false;
-    buffered_.notify_all();
+    kept_.notify_all();
   }
   if (join) {
     pthread_join(flusher_, nullptr);
   }
+  std::lock_guard<std::mutex> write_lock(write_mutex_);
+  write_kept();
   std::lock_guard<std::mutex> lock(mutex_);
   ::close(fd_.exchange(-1));
 }
 
-void LogFile::write_line(const char * line, size_t length, bool urgent)
+void LogFile::write_record(
+  const rcutils_log_location_t * location, int severity, const char * name,
+  rcutils_time_point_value_t timestamp, const char * message, bool urgent)
 {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const char * texts[4] = {
+    text_or_empty(location != nullptr ? location->function_name : nullptr),
+    text_or_empty(location != nullptr ? location->file_name : nullptr),
+    text_or_empty(name), text_or_empty(message)};
+  RecordHeader header{};
+  header.timestamp = timestamp;
+  header.line_number = location != nullptr ? location->line_number : 0;
+  header.severity = severity;
+  header.has_location = location != nullptr;
+  size_t size = sizeof(header);
+  for (size_t i = 0; i < 4; ++i) {
+    header.lengths[i] = std::strlen(texts[i]);
+    size += header.lengths[i] + 1;
+  }
+  const bool kept = !urgent && size <= kBatchSize;
+
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (kept && flusher_running_ && filling_->used + size > kBatchSize) {
+    // The flusher is behind: this thread writes the full batch out itself.
+    lock.unlock();
+    write_out();
+    lock.lock();
+  }
   if (fd_.load() < 0) {
     return;
   }
-  if (urgent || !flusher_running_ || length + 1 > kBufferSize) {
-    write_buffer_locked();
-    char newline = '\n';
-    iovec parts[2] = {{const_cast<char *>(line), length}, {&newline, 1}};
-    write_locked(parts, 2);
+  if (!kept || !flusher_running_) {
+    lock.unlock();
+    std::lock_guard<std::mutex> write_lock(write_mutex_);
+    write_kept();
+    char out[kChunkSize];
+    size_t out_used = 0;
+    write_formatted(location, severity, name, timestamp, message, out, &out_used);
+    write_chunk(out, &out_used);
     return;
   }
-  if (used_ + length + 1 > kBufferSize) {
-    write_buffer_locked();
+  const size_t before = filling_->used;
+  char * at = filling_->bytes + before;
+  std::memcpy(at, &header, sizeof(header));
+  at += sizeof(header);
+  for (size_t i = 0; i < 4; ++i) {
+    std::memcpy(at, texts[i], header.lengths[i] + 1);
+    at += header.lengths[i] + 1;
   }
-  if (used_ == 0) {
-    first_buffered_ = std::chrono::steady_clock::now();
-    if (flusher_idle_) {
-      buffered_.notify_one();
-    }
+  filling_->used = before + size;
+  if (before == 0) {
+    first_kept_ = std::chrono::steady_clock::now();
   }
-  std::memcpy(buffer_ + used_, line, length);
-  buffer_[used_ + length] = '\n';
-  used_ += length + 1;
+  if ((before == 0 && flusher_idle_) ||
+    (before < kHandOverSize && filling_->used >= kHandOverSize && flusher_waiting_))
+  {
+    kept_.notify_one();
+  }
 }
 
 void LogFile::flush()
 {
-  std::lock_guard<std::mutex> lock(mutex_);
   if (fd_.load() >= 0) {
-    write_buffer_locked();
+    write_out();
   }
 }
 
@@ -222,27 +274,32 @@ void * LogFile::run_flusher(void * self)
 void LogFile::flush_when_due()
 {
   // After a write the flusher looks again one delay later rather than waiting to be told of the
-  // next line: a program that logs steadily then costs it one wake per delay, and no wake-up
-  // call per batch. Only a look that finds nothing makes it wait to be told.
+  // next record: a program that logs steadily then costs it one wake per delay, and no wake-up
+  // call per batch. Only a look that finds nothing makes it wait to be told, and only a batch
+  // filling up fast calls it early.
   using Clock = std::chrono::steady_clock;
   constexpr auto kNoLook = Clock::time_point::max();
   std::unique_lock<std::mutex> lock(mutex_);
   auto next_look = kNoLook;
   while (!stop_flusher_) {
     if (next_look == kNoLook) {
-      if (used_ == 0) {
-        flusher_idle_ = true;
-        buffered_.wait(lock);
-        flusher_idle_ = false;
+      if (filling_->used == 0) {
+        flusher_idle_ = flusher_waiting_ = true;
+        kept_.wait(lock);
+        flusher_idle_ = flusher_waiting_ = false;
         continue;
       }
-      next_look = first_buffered_ + kFlushDelay;
+      next_look = first_kept_ + kFlushDelay;
     }
     const auto now = Clock::now();
-    if (now < next_look) {
-      buffered_.wait_until(lock, next_look);
-    } else if (used_ > 0) {
-      write_buffer_locked();
+    if (now < next_look && filling_->used < kHandOverSize) {
+      flusher_waiting_ = true;
+      kept_.wait_until(lock, next_look);
+      flusher_waiting_ = false;
+    } else if (filling_->used > 0) {
+      lock.unlock();
+      write_out();
+      lock.lock();
       next_look = now + kFlushDelay;
     } else {
       next_look = kNoLook;
@@ -250,14 +307,86 @@ void LogFile::flush_when_due()
   }
 }
 
-void LogFile::write_buffer_locked()
+void LogFile::write_out()
 {
-  if (used_ == 0) {
-    return;
+  std::lock_guard<std::mutex> write_lock(write_mutex_);
+  write_kept();
+}
+
+void LogFile::write_kept()
+{
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (filling_->used == 0) {
+      return;
+    }
+    std::swap(filling_, spare_);
   }
-  iovec part = {buffer_, used_};
-  write_locked(&part, 1);
-  used_ = 0;
+  char out[kChunkSize];
+  size_t out_used = 0;
+  const char * at = spare_->bytes;
+  const char * const end = spare_->bytes + spare_->used;
+  while (at < end) {
+    RecordHeader header;
+    std::memcpy(&header, at, sizeof(header));
+    at += sizeof(header);
+    const char * texts[4];
+    for (size_t i = 0; i < 4; ++i) {
+      texts[i] = at;
+      at += header.lengths[i] + 1;
+    }
+    const rcutils_log_location_t location = {texts[0], texts[1], header.line_number};
+    write_formatted(
+      header.has_location ? &location : nullptr, header.severity, texts[2], header.timestamp,
+      texts[3], out, &out_used);
+  }
+  write_chunk(out, &out_used);
+  spare_->used = 0;
+}
+
+void LogFile::write_formatted(
+  const rcutils_log_location_t * location, int severity, const char * name,
+  rcutils_time_point_value_t timestamp, const char * message, char * out, size_t * out_used)
+{
+  // The console's line, without its colour, formatted by the console's own code.
+  char stack[1024];
+  stack[0] = '\0';
+  rcutils_char_array_t line = rcutils_get_zero_initialized_char_array();
+  line.buffer = stack;
+  line.owns_buffer = false;
+  line.buffer_capacity = sizeof(stack);
+  line.allocator = rcutils_get_default_allocator();
+  if (rcutils_logging_format_message(
+      location, severity, name, timestamp, message, &line) == RCUTILS_RET_OK)
+  {
+    const size_t length = std::strlen(line.buffer);
+    if (*out_used + length + 1 > kChunkSize) {
+      write_chunk(out, out_used);
+    }
+    if (length + 1 > kChunkSize) {
+      char newline = '\n';
+      iovec parts[2] = {{line.buffer, length}, {&newline, 1}};
+      write_locked(parts, 2);
+    } else {
+      std::memcpy(out + *out_used, line.buffer, length);
+      out[*out_used + length] = '\n';
+      *out_used += length + 1;
+    }
+  } else {
+    rcutils_reset_error();
+  }
+  if (rcutils_char_array_fini(&line) != RCUTILS_RET_OK) {
+    rcutils_reset_error();
+  }
+}
+
+void LogFile::write_chunk(char * out, size_t * out_used)
+{
+  if (*out_used > 0) {
+    iovec part = {out, *out_used};
+    write_locked(&part, 1);
+    *out_used = 0;
+  }
 }
 
 void LogFile::write_locked(iovec * parts, int count)

@@ -25,6 +25,9 @@
 #include <mutex>
 #include <string>
 
+#include "rcutils/logging.h"
+#include "rcutils/time.h"
+
 namespace rclcpp
 {
 namespace detail
@@ -36,13 +39,18 @@ namespace detail
 /// expanded for want of a home directory.
 bool log_directory(std::string * directory, std::string * error);
 
-/// The log file of one process, "<directory>/<executable>_<pid>_<ms since epoch>.log".
+/// The log file of one process, "<directory>/<executable>_<pid>_<ms since epoch>.log", whose
+/// lines are the console's, formatted by rcutils without colour.
 ///
-/// Lines wait in a buffer, which a flushing thread writes out at most `kFlushDelay` after the
-/// oldest of them came: a write per line would cost a program that logs every message, or
-/// every tick, more than the rest of its record. A warning or worse is written before its call
-/// returns, with everything before it; so are a full buffer, a close and the process's exit.
-/// Only a crash can lose lines: those below warning of its last `kFlushDelay`.
+/// A record is kept as it came, in a batch, and formatted only when the batch is written out:
+/// by a flushing thread at most `kFlushDelay` after the oldest record of the batch came, or as
+/// soon as the batch is half full. The thread that logs then pays for a copy of its record, not
+/// for a second formatting of it nor for a write: a program that logs every message or every
+/// tick would otherwise spend more on its log file than on the rest of its record. A warning or
+/// worse is written before its call returns, with everything before it; so is everything at a
+/// close and at the process's exit, and a batch that is full when the flushing thread is still
+/// busy with the other. Only a crash can lose records: those below warning of its last
+/// `kFlushDelay`.
 class LogFile
 {
 public:
@@ -56,33 +64,57 @@ public:
   /// Makes the directory (and its parents) and creates a new file in it. False, with `error`
   /// set to a sentence for the user, when either fails; nothing is open then.
   bool open(std::string * error);
-  /// Writes what is buffered and closes the file.
+  /// Writes what is kept and closes the file.
   void close();
   bool is_open() const {return fd_.load() >= 0;}
 
-  /// Appends `line`, `length` bytes without a newline, and a newline; `urgent` lines are
-  /// written before this returns, with everything buffered before them.
-  void write_line(const char * line, size_t length, bool urgent);
-  /// Writes what is buffered.
+  /// Adds a record (`location` may be null); `urgent` ones are written before this returns,
+  /// with everything kept before them.
+  void write_record(
+    const rcutils_log_location_t * location, int severity, const char * name,
+    rcutils_time_point_value_t timestamp, const char * message, bool urgent);
+  /// Writes what is kept.
   void flush();
 
 private:
-  static constexpr size_t kBufferSize = 16384;
+  static constexpr size_t kBatchSize = 8192;
+  static constexpr size_t kHandOverSize = kBatchSize / 2;
+  static constexpr size_t kChunkSize = 4096;
   static constexpr size_t kFlusherStackSize = 65536;
+
+  struct Batch
+  {
+    char bytes[kBatchSize];
+    size_t used = 0;
+  };
 
   static void * run_flusher(void * self);
   void flush_when_due();
-  void write_buffer_locked();
+  /// Takes `write_mutex_` for `write_kept`.
+  void write_out();
+  /// With `write_mutex_` held: swaps the batch being filled for the empty one, under `mutex_`
+  /// for that moment only, then formats and writes it.
+  void write_kept();
+  /// Formats a record into `out`, a chunk of `kChunkSize` bytes, writing the chunk when full.
+  void write_formatted(
+    const rcutils_log_location_t * location, int severity, const char * name,
+    rcutils_time_point_value_t timestamp, const char * message, char * out, size_t * out_used);
+  void write_chunk(char * out, size_t * out_used);
   void write_locked(iovec * parts, int count);
 
   std::atomic_int fd_{-1};
+  // Held from taking a batch out to its last byte written, so that the file keeps the order in
+  // which records came; always taken before `mutex_`.
+  std::mutex write_mutex_;
   mutable std::mutex mutex_;
-  std::condition_variable buffered_;
-  char buffer_[kBufferSize];
-  size_t used_ = 0;
-  std::chrono::steady_clock::time_point first_buffered_{};
+  std::condition_variable kept_;
+  Batch batches_[2];
+  Batch * filling_ = &batches_[0];  // under `mutex_`
+  Batch * spare_ = &batches_[1];  // empty, except while a holder of `write_mutex_` writes it
+  std::chrono::steady_clock::time_point first_kept_{};
   bool flusher_running_ = false;
-  bool flusher_idle_ = false;
+  bool flusher_waiting_ = false;  // for a look that is due, or for a first record
+  bool flusher_idle_ = false;  // for a first record
   bool stop_flusher_ = false;
   pthread_t flusher_{};
 };

@@ -17,16 +17,13 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "arguments.hpp"
 #include "log_file.hpp"
-#include "rcutils/error_handling.h"
 #include "rcutils/logging.h"
-#include "rcutils/types/char_array.h"
 #include "rosout.hpp"
 
 namespace rclcpp
@@ -51,30 +48,6 @@ OutputState & state()
 {
   static OutputState * output_state = new OutputState();
   return *output_state;
-}
-
-void write_to_file(
-  LogFile & file, const rcutils_log_location_t * location, int severity, const char * name,
-  rcutils_time_point_value_t timestamp, FormattedMessage & message)
-{
-  // The console's line, without its colour, formatted by the console's own code.
-  char stack[1024];
-  stack[0] = '\0';
-  rcutils_char_array_t line = rcutils_get_zero_initialized_char_array();
-  line.buffer = stack;
-  line.owns_buffer = false;
-  line.buffer_capacity = sizeof(stack);
-  line.allocator = rcutils_get_default_allocator();
-  if (rcutils_logging_format_message(
-      location, severity, name, timestamp, message.text(), &line) == RCUTILS_RET_OK)
-  {
-    file.write_line(line.buffer, std::strlen(line.buffer), severity >= RCUTILS_LOG_SEVERITY_WARN);
-  } else {
-    rcutils_reset_error();
-  }
-  if (rcutils_char_array_fini(&line) != RCUTILS_RET_OK) {
-    rcutils_reset_error();
-  }
 }
 
 // The console handler takes a format and its arguments: given the message the other outputs
@@ -103,7 +76,8 @@ void output_handler(
     publish_to_rosout(location, severity, name, timestamp, message);
   }
   if (output.file.is_open() && severity >= output.file_level) {
-    write_to_file(output.file, location, severity, name, timestamp, message);
+    output.file.write_record(
+      location, severity, name, timestamp, message.text(), severity >= RCUTILS_LOG_SEVERITY_WARN);
   }
 }
 

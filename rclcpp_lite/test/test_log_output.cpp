@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -549,6 +550,53 @@ TEST_F(LogOutput, LogFileKeepsUpWithABusyProgram)
   }
   with_warning.push_back("the warning");
   EXPECT_EQ(file_messages(), with_warning);
+}
+
+TEST_F(LogOutput, LogFileHasEveryThreadsRecordsInTheirOrderAndLongOnesWhole)
+{
+  auto context = make_context({"--disable-stdout-logs", "--disable-rosout-logs"});
+  const auto logger = rclcpp::get_logger("threads_probe");
+  constexpr int kThreads = 4;
+  constexpr int kRecords = 3000;
+  // Longer than the file keeps in memory at once: written at once, in its place.
+  const std::string long_message(20000, 'x');
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back(
+      [&logger, t]() {
+        for (int i = 0; i < kRecords; ++i) {
+          RCLCPP_INFO(logger, "thread %d record %d", t, i);
+        }
+      });
+  }
+  RCLCPP_INFO(logger, "before the long one");
+  RCLCPP_INFO(logger, "%s", long_message.c_str());
+  RCLCPP_INFO(logger, "after the long one");
+  for (auto & thread : threads) {
+    thread.join();
+  }
+  context->shutdown("test done");
+
+  const auto files = log_files();
+  ASSERT_EQ(files.size(), 1u);
+  std::vector<int> next(kThreads, 0);
+  std::vector<std::string> own;
+  for (const auto & line : lines_of(read_file(files[0]), "[threads_probe]: ")) {
+    const std::string message = line.substr(line.find("]: ") + 3);
+    int t = 0;
+    int i = 0;
+    if (std::sscanf(message.c_str(), "thread %d record %d", &t, &i) == 2) {
+      ASSERT_TRUE(t >= 0 && t < kThreads) << line;
+      ASSERT_EQ(i, next[t]) << "thread " << t;
+      ++next[t];
+    } else {
+      own.push_back(message);
+    }
+  }
+  EXPECT_EQ(next, std::vector<int>(kThreads, kRecords));
+  EXPECT_EQ(
+    own, (std::vector<std::string>{"before the long one", long_message,
+      "after the long one"}));
 }
 
 TEST_F(LogOutput, LogFileHasABusyProgramsLastLinesWhenItExitsWithoutShutdown)
