@@ -754,9 +754,15 @@ TEST(ParameterServiceEvents, SetParametersPublishesTheChangedEvent)
     target.output();
   ASSERT_TRUE(events.wait_matched(kWait)) << "no writer on " << kParameterEventsTopic << "\n" <<
     target.output();
-  requester.send(kSetGain);
+  // Our matching the node's writer does not mean it has matched our reader: an event written
+  // before then is lost. A refused set changes nothing and publishes nothing, and its reply
+  // arrives only once the node knows our reply reader, so also every reader made before it.
+  requester.send(kSetGainToText);
   ASSERT_TRUE(requester.wait_for_replies(1, kWait)) << "no reply\n" << target.output();
-  expect_reply(requester.replies().front(), kSetGainResult);
+  expect_reply(requester.replies().front(), kWrongTypeResult);
+  requester.send(kSetGain);
+  ASSERT_TRUE(requester.wait_for_replies(2, kWait)) << "no reply\n" << target.output();
+  expect_reply(requester.replies().back(), kSetGainResult);
 
   // Everything but the stamp, the first 8 bytes; the start-up declarations may come first if
   // the reader matched in time for them.
