@@ -274,13 +274,15 @@ INSTANTIATE_TEST_SUITE_P(
     // The end of rclcpp::init: handlers in place, the node and its middleware not made yet.
     InjectedCase{"TwirldriveSigintAsInitEnds", Program::kTwirldrive, SIGINT, "HANDLER", "15", 0},
     InjectedCase{"GyrowatchSigintAsInitEnds", Program::kGyrowatch, SIGINT, "HANDLER", "15", 0},
-    // Inside the callbacks: twirldrive's second tick draws, gyrowatch's 50th message is logged.
+    // Inside the callbacks: twirldrive's second tick draws, gyrowatch logs the first of its
+    // messages numbered by a multiple of ten. Not one message in particular: a subscription
+    // keeps the last 10, and a program held up on a loaded machine may skip a few.
     InjectedCase{"TwirldriveSigintInTimer", Program::kTwirldrive, SIGINT, "RAND", "2", 1},
     InjectedCase{"TwirldriveSigtermInTimer", Program::kTwirldrive, SIGTERM, "RAND", "2", 1},
     InjectedCase{"GyrowatchSigintInSubscription", Program::kGyrowatch, SIGINT, "TEXT",
-      "z = 50.000 rad/s", 1},
+      "0.000 rad/s", 1},
     InjectedCase{"GyrowatchSigtermInSubscription", Program::kGyrowatch, SIGTERM, "TEXT",
-      "z = 50.000 rad/s", 1}),
+      "0.000 rad/s", 1}),
   [](const ::testing::TestParamInfo<InjectedCase> & info) {return std::string(info.param.label);});
 
 // --- Under a 2 kHz flood --------------------------------------------------------------------
