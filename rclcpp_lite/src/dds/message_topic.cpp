@@ -22,6 +22,7 @@
 #include <dds/ddsi/q_radmin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,10 @@ struct MessageSertype : ddsi_sertype
 {
   const MessageMembers * members;
   bool framed;
+  // The size of the last payload made from a sample: the next one is reserved at that, as most
+  // types keep their size from one message to the next, and a payload then takes one allocation
+  // rather than one per doubling. Only a hint, so writers on several threads need no ordering.
+  mutable std::atomic<size_t> last_payload_size{0};
 };
 
 constexpr size_t kEncapsulationSize = 4;
@@ -265,11 +270,17 @@ ddsi_serdata * serdata_from_sample(
   if (kind == SDK_DATA) {
     const auto & message_type = *static_cast<const MessageSertype *>(type);
     try {
+      serdata->payload.reserve(message_type.last_payload_size.load(std::memory_order_relaxed));
       if (message_type.framed) {
         serialize_framed(
           *message_type.members, *static_cast<const FramedMessage *>(sample), serdata->payload);
       } else {
         cdr::serialize(*message_type.members, sample, serdata->payload);
+      }
+      message_type.last_payload_size.store(serdata->payload.size(), std::memory_order_relaxed);
+      if (serdata->payload.capacity() > 2 * serdata->payload.size()) {
+        // Kept in the writer's history: a small message after a big one keeps no big buffer.
+        serdata->payload.shrink_to_fit();
       }
     } catch (...) {
       delete serdata;
