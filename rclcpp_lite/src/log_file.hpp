@@ -77,7 +77,7 @@ public:
   void flush();
 
 private:
-  static constexpr size_t kBatchSize = 8192;
+  static constexpr size_t kBatchSize = 16384;
   static constexpr size_t kHandOverSize = kBatchSize / 2;
   static constexpr size_t kChunkSize = 4096;
   static constexpr size_t kFlusherStackSize = 65536;

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -42,14 +43,32 @@ namespace
 
 using rosidl_typesupport_introspection_cpp::MessageMembers;
 
+struct MessageSerdata : ddsi_serdata
+{
+  std::vector<uint8_t> payload;  // the encapsulation header included
+};
+
 struct MessageSertype : ddsi_sertype
 {
+  ~MessageSertype()
+  {
+    for (MessageSerdata * serdata : spare_serdata) {
+      delete serdata;
+    }
+  }
+
   const MessageMembers * members;
   bool framed;
   // The size of the last payload made from a sample: the next one is reserved at that, as most
   // types keep their size from one message to the next, and a payload then takes one allocation
   // rather than one per doubling. Only a hint, so writers on several threads need no ordering.
   mutable std::atomic<size_t> last_payload_size{0};
+  // Freed samples of the type, kept with their payload's buffer for the next one. A sample is
+  // made on Cyclone's receive thread and freed on the thread that takes it: through the heap,
+  // each of them would then lock the other's arena, and under a stream they contend for it.
+  static constexpr size_t kSpareSerdataLimit = 16;
+  mutable std::mutex spare_mutex;
+  mutable std::vector<MessageSerdata *> spare_serdata;
 };
 
 constexpr size_t kEncapsulationSize = 4;
@@ -100,11 +119,6 @@ const char * deserialize_framed(
   return cdr::deserialize(members, body.data(), body.size(), message);
 }
 
-struct MessageSerdata : ddsi_serdata
-{
-  std::vector<uint8_t> payload;  // the encapsulation header included
-};
-
 const MessageSertype & sertype_of(const ddsi_serdata * serdata)
 {
   return *static_cast<const MessageSertype *>(serdata->type);
@@ -112,11 +126,40 @@ const MessageSertype & sertype_of(const ddsi_serdata * serdata)
 
 MessageSerdata * new_serdata(const ddsi_sertype * type, ddsi_serdata_kind kind)
 {
-  auto * serdata = new (std::nothrow) MessageSerdata();
+  const auto & message_type = *static_cast<const MessageSertype *>(type);
+  MessageSerdata * serdata = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(message_type.spare_mutex);
+    if (!message_type.spare_serdata.empty()) {
+      serdata = message_type.spare_serdata.back();
+      message_type.spare_serdata.pop_back();
+    }
+  }
+  if (serdata != nullptr) {
+    static_cast<ddsi_serdata &>(*serdata) = ddsi_serdata{};
+    serdata->payload.clear();
+  } else {
+    serdata = new (std::nothrow) MessageSerdata();
+  }
   if (serdata != nullptr) {
     ddsi_serdata_init(serdata, type, kind);
   }
   return serdata;
+}
+
+void delete_serdata(MessageSerdata * serdata)
+{
+  // An untyped sample has no type left to keep it; neither does one whose buffer grew large.
+  constexpr size_t kSparePayloadLimit = 4096;
+  if (serdata->type != nullptr && serdata->payload.capacity() <= kSparePayloadLimit) {
+    const auto & message_type = *static_cast<const MessageSertype *>(serdata->type);
+    std::lock_guard<std::mutex> lock(message_type.spare_mutex);
+    if (message_type.spare_serdata.size() < MessageSertype::kSpareSerdataLimit) {
+      message_type.spare_serdata.push_back(serdata);
+      return;
+    }
+  }
+  delete serdata;
 }
 
 // ---- the sertype -----------------------------------------------------------------------------
@@ -213,7 +256,7 @@ uint32_t serdata_size(const ddsi_serdata * serdata)
 
 void serdata_free(ddsi_serdata * serdata)
 {
-  delete static_cast<MessageSerdata *>(serdata);
+  delete_serdata(static_cast<MessageSerdata *>(serdata));
 }
 
 ddsi_serdata * serdata_from_ser(
@@ -283,7 +326,7 @@ ddsi_serdata * serdata_from_sample(
         serdata->payload.shrink_to_fit();
       }
     } catch (...) {
-      delete serdata;
+      delete_serdata(serdata);
       return nullptr;
     }
   } else {
@@ -398,6 +441,8 @@ int32_t create_message_topic(
   ddsi_sertype_init(type, dds_type_name(members).c_str(), &sertype_ops(), &serdata_ops(), true);
   type->members = &members;
   type->framed = framed;
+  // Keeping a freed sample then never allocates, nor throws, inside Cyclone's free.
+  type->spare_serdata.reserve(MessageSertype::kSpareSerdataLimit);
   type->allowed_data_representation = DDS_DATA_REPRESENTATION_FLAG_XCDR1;
   ddsi_sertype * registered = type;
   // Cyclone owns the type from here on: it may hand back an equal one it already has and free
