@@ -33,7 +33,7 @@ namespace
 
 using namespace std::chrono_literals;
 
-TEST(TopicTypes, SubscriptionNeverReadsAnotherTypesSamples)
+std::shared_ptr<rclcpp::Context> init_context()
 {
   setenv("ROS_LOCALHOST_ONLY", "1", 1);
   unsetenv("CYCLONEDDS_URI");
@@ -42,6 +42,12 @@ TEST(TopicTypes, SubscriptionNeverReadsAnotherTypesSamples)
   options.set_domain_id(67);
   auto context = std::make_shared<rclcpp::Context>();
   context->init(1, argv, options);
+  return context;
+}
+
+TEST(TopicTypes, SubscriptionNeverReadsAnotherTypesSamples)
+{
+  auto context = init_context();
   {
     auto node = std::make_shared<rclcpp::Node>("mixed", rclcpp::NodeOptions().context(context));
     int twists = 0;
@@ -75,13 +81,7 @@ TEST(TopicTypes, SubscriptionNeverReadsAnotherTypesSamples)
 
 TEST(TopicTypes, MessagesOfChangingSizeArriveAsSent)
 {
-  setenv("ROS_LOCALHOST_ONLY", "1", 1);
-  unsetenv("CYCLONEDDS_URI");
-  const char * argv[] = {"test_topic_types"};
-  rclcpp::InitOptions options;
-  options.set_domain_id(67);
-  auto context = std::make_shared<rclcpp::Context>();
-  context->init(1, argv, options);
+  auto context = init_context();
   {
     auto node = std::make_shared<rclcpp::Node>("sizes", rclcpp::NodeOptions().context(context));
     // Long after short, empty after long, one past any buffer a sample keeps, and back: each
