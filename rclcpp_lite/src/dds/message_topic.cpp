@@ -149,7 +149,7 @@ MessageSerdata * new_serdata(const ddsi_sertype * type, ddsi_serdata_kind kind)
 
 void delete_serdata(MessageSerdata * serdata)
 {
-  // An untyped sample has no type left to keep it; neither does one whose buffer grew large.
+  // An untyped sample has no type to keep it; one whose buffer grew large is not worth keeping.
   constexpr size_t kSparePayloadLimit = 4096;
   if (serdata->type != nullptr && serdata->payload.capacity() <= kSparePayloadLimit) {
     const auto & message_type = *static_cast<const MessageSertype *>(serdata->type);
