@@ -19,13 +19,17 @@
 // Humble runs it.
 
 #include <dds/dds.h>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -540,6 +544,35 @@ std::string domain_port_filter(int domain_id)
   return "udp portrange " + std::to_string(base) + "-" + std::to_string(base + 249);
 }
 
+// dumpcap says "Capturing on" before its filter is in place, so the first packets after it may
+// be missed, and it writes packets to the file about every half second. Probes sent to a port
+// of the domain that no participant uses, until one shows in the file, make the start sure.
+bool wait_until_capturing(const std::string & capture, int domain_id, milliseconds timeout)
+{
+  constexpr uintmax_t kPcapHeaderSize = 24;
+  const int probe_socket = socket(AF_INET, SOCK_DGRAM, 0);
+  if (probe_socket < 0) {
+    return false;
+  }
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<uint16_t>(7400 + 250 * domain_id + 249));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const char probe[] = "capture probe";
+  const auto deadline = Clock::now() + timeout;
+  bool live = false;
+  while (!live && Clock::now() < deadline) {
+    sendto(
+      probe_socket, probe, sizeof(probe), 0, reinterpret_cast<const sockaddr *>(&to), sizeof(to));
+    std::this_thread::sleep_for(milliseconds(100));
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(capture, error);
+    live = !error && size > kPcapHeaderSize;
+  }
+  close(probe_socket);
+  return live;
+}
+
 // The capture's frame numbers that match a tshark display filter.
 std::vector<std::string> frames_matching(
   const std::string & tshark, const std::string & capture, const std::string & filter)
@@ -573,6 +606,7 @@ TEST_F(SecurityTest, SecuredSubscriberGetsCommandsThatTheWireShowsNoneOf)
     "-w", capture};
   ChildProcess capturer(*dumpcap, capture_options);
   ASSERT_TRUE(capturer.wait_for_text("Capturing on", kWait)) << capturer.output();
+  ASSERT_TRUE(wait_until_capturing(capture, kCaptureDomain, kWait)) << capturer.output();
 
   // twirldrive -> a secured subscriber on Cyclone's C API: what arrives is what it logged.
   std::vector<double> received;
