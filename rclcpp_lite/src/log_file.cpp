@@ -16,10 +16,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -166,13 +168,22 @@ bool LogFile::open(std::string * error)
   filling_->used = 0;
   spare_->used = 0;
   stop_flusher_ = false;
+  // Without a flusher every record is written at once.
+  flush_timer_fd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+  if (flush_timer_fd_ < 0) {
+    return true;
+  }
   // A small stack: the flusher formats one line at a time, and a default stack would take
-  // megabytes of a limited address space. Without a flusher every record is written at once.
+  // megabytes of a limited address space.
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) == 0) {
     pthread_attr_setstacksize(&attributes, kFlusherStackSize);
     flusher_running_ = pthread_create(&flusher_, &attributes, &LogFile::run_flusher, this) == 0;
     pthread_attr_destroy(&attributes);
+  }
+  if (!flusher_running_) {
+    ::close(flush_timer_fd_);
+    flush_timer_fd_ = -1;
   }
   return true;
 }
@@ -188,10 +199,14 @@ void LogFile::close()
     stop_flusher_ = true;
     join = flusher_running_;
     flusher_running_ = false;
-    kept_.notify_all();
+    if (join) {
+      set_flush_timer(std::chrono::nanoseconds(1));
+    }
   }
   if (join) {
     pthread_join(flusher_, nullptr);
+    ::close(flush_timer_fd_);
+    flush_timer_fd_ = -1;
   }
   std::lock_guard<std::mutex> write_lock(write_mutex_);
   write_kept();
@@ -249,12 +264,17 @@ void LogFile::write_record(
   }
   filling_->used = before + size;
   if (before == 0) {
-    first_kept_ = std::chrono::steady_clock::now();
+    first_kept_ = timestamp;
   }
-  if ((before == 0 && flusher_idle_) ||
-    (before < kHandOverSize && filling_->used >= kHandOverSize && flusher_waiting_))
-  {
-    kept_.notify_one();
+  if (before < kHandOverSize && filling_->used >= kHandOverSize) {
+    set_flush_timer(std::chrono::nanoseconds(1));
+  } else if (before == 0) {
+    set_flush_timer(kFlushDelay);
+  } else if (timestamp - first_kept_ >= std::chrono::nanoseconds(kSelfWriteAge).count()) {
+    // The records' own times tell the batch's age without another clock read per record; were
+    // the clock set back, the flusher would still write the batch on time.
+    lock.unlock();
+    write_out();
   }
 }
 
@@ -273,38 +293,33 @@ void * LogFile::run_flusher(void * self)
 
 void LogFile::flush_when_due()
 {
-  // After a write the flusher looks again one delay later rather than waiting to be told of the
-  // next record: a program that logs steadily then costs it one wake per delay, and no wake-up
-  // call per batch. Only a look that finds nothing makes it wait to be told, and only a batch
-  // filling up fast calls it early.
-  using Clock = std::chrono::steady_clock;
-  constexpr auto kNoLook = Clock::time_point::max();
-  std::unique_lock<std::mutex> lock(mutex_);
-  auto next_look = kNoLook;
-  while (!stop_flusher_) {
-    if (next_look == kNoLook) {
+  // The flusher sleeps in a read of its timer, which the logging threads set without waking it:
+  // a program that logs steadily never wakes it, and one that logs fast wakes it once a batch.
+  while (true) {
+    uint64_t expirations = 0;
+    if (::read(flush_timer_fd_, &expirations, sizeof(expirations)) < 0) {
+      continue;  // interrupted
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stop_flusher_) {
+        return;
+      }
       if (filling_->used == 0) {
-        flusher_idle_ = flusher_waiting_ = true;
-        kept_.wait(lock);
-        flusher_idle_ = flusher_waiting_ = false;
         continue;
       }
-      next_look = first_kept_ + kFlushDelay;
     }
-    const auto now = Clock::now();
-    if (now < next_look && filling_->used < kHandOverSize) {
-      flusher_waiting_ = true;
-      kept_.wait_until(lock, next_look);
-      flusher_waiting_ = false;
-    } else if (filling_->used > 0) {
-      lock.unlock();
-      write_out();
-      lock.lock();
-      next_look = now + kFlushDelay;
-    } else {
-      next_look = kNoLook;
-    }
+    write_out();
   }
+}
+
+void LogFile::set_flush_timer(std::chrono::nanoseconds due_in)
+{
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(due_in);
+  itimerspec due{};
+  due.it_value.tv_sec = static_cast<time_t>(seconds.count());
+  due.it_value.tv_nsec = static_cast<decltype(due.it_value.tv_nsec)>((due_in - seconds).count());
+  ::timerfd_settime(flush_timer_fd_, 0, &due, nullptr);
 }
 
 void LogFile::write_out()
@@ -321,6 +336,10 @@ void LogFile::write_kept()
       return;
     }
     std::swap(filling_, spare_);
+    // Nothing is left for the flusher to do, unless it is being told to stop.
+    if (flusher_running_) {
+      set_flush_timer(std::chrono::nanoseconds(0));
+    }
   }
   char out[kChunkSize];
   size_t out_used = 0;

@@ -20,7 +20,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -43,18 +42,21 @@ bool log_directory(std::string * directory, std::string * error);
 /// lines are the console's, formatted by rcutils without colour.
 ///
 /// A record is kept as it came, in a batch, and formatted only when the batch is written out:
-/// by a flushing thread at most `kFlushDelay` after the oldest record of the batch came, or as
-/// soon as the batch is half full. The thread that logs then pays for a copy of its record, not
-/// for a second formatting of it nor for a write: a program that logs every message or every
-/// tick would otherwise spend more on its log file than on the rest of its record. A warning or
-/// worse is written before its call returns, with everything before it; so is everything at a
-/// close and at the process's exit, and a batch that is full when the flushing thread is still
-/// busy with the other. Only a crash can lose records: those below warning of its last
-/// `kFlushDelay`.
+/// the thread that logs pays for a copy of its record, not for a second formatting of it nor for
+/// a write, since a program that logs every message would otherwise spend more on its log file
+/// than on the rest of its record. A flushing thread writes a batch as soon as it is half full,
+/// and what is left at most `kFlushDelay` after its oldest record came. A record that comes once
+/// that oldest record is `kSelfWriteAge` old is written at once, with its batch, by the thread
+/// that logs it: a program that logs every tick then never wakes the flushing thread, whose
+/// wake-up would cost more than the write. A warning or worse is written before its call
+/// returns, with everything before it; so is everything at a close and at the process's exit,
+/// and a batch that is full when the flushing thread is still busy with the other. Only a crash
+/// can lose records: those below warning of its last `kFlushDelay`.
 class LogFile
 {
 public:
   static constexpr std::chrono::seconds kFlushDelay{5};
+  static constexpr std::chrono::milliseconds kSelfWriteAge{2500};
 
   LogFile() = default;
   ~LogFile();
@@ -90,6 +92,9 @@ private:
 
   static void * run_flusher(void * self);
   void flush_when_due();
+  /// With `mutex_` held: sets the flushing thread's timer to go off `due_in` from now, or off
+  /// altogether when `due_in` is zero. Only its going off wakes the thread.
+  void set_flush_timer(std::chrono::nanoseconds due_in);
   /// Takes `write_mutex_` for `write_kept`.
   void write_out();
   /// With `write_mutex_` held: swaps the batch being filled for the empty one, under `mutex_`
@@ -107,14 +112,12 @@ private:
   // which records came; always taken before `mutex_`.
   std::mutex write_mutex_;
   mutable std::mutex mutex_;
-  std::condition_variable kept_;
   Batch batches_[2];
   Batch * filling_ = &batches_[0];  // under `mutex_`
   Batch * spare_ = &batches_[1];  // empty, except while a holder of `write_mutex_` writes it
-  std::chrono::steady_clock::time_point first_kept_{};
+  rcutils_time_point_value_t first_kept_ = 0;  // the timestamp of the batch's oldest record
+  int flush_timer_fd_ = -1;
   bool flusher_running_ = false;
-  bool flusher_waiting_ = false;  // for a look that is due, or for a first record
-  bool flusher_idle_ = false;  // for a first record
   bool stop_flusher_ = false;
   pthread_t flusher_{};
 };

@@ -552,6 +552,36 @@ TEST_F(LogOutput, LogFileKeepsUpWithABusyProgram)
   EXPECT_EQ(file_messages(), with_warning);
 }
 
+// A program that logs now and then: a record is kept while its batch is young, and a record
+// that comes once the batch has aged is in the file with it when its call returns.
+TEST_F(LogOutput, LogFileGetsASlowProgramsLinesAsItLogs)
+{
+  auto context = make_context({"--disable-stdout-logs", "--disable-rosout-logs"});
+  const auto logger = rclcpp::get_logger("slow_probe");
+  auto file_messages = [this]() {
+      std::vector<std::string> messages;
+      for (const auto & file : log_files()) {
+        for (const auto & line : lines_of(read_file(file), "[slow_probe]: ")) {
+          messages.push_back(line.substr(line.find("]: ") + 3));
+        }
+      }
+      return messages;
+    };
+  RCLCPP_INFO(logger, "first");
+  RCLCPP_INFO(logger, "second");
+  EXPECT_TRUE(file_messages().empty());
+  std::this_thread::sleep_for(rclcpp::detail::LogFile::kSelfWriteAge + 200ms);
+  RCLCPP_INFO(logger, "third");
+  EXPECT_EQ(file_messages(), (std::vector<std::string>{"first", "second", "third"}));
+  // A new batch begins with the next record, and its tail still reaches the file unasked.
+  RCLCPP_INFO(logger, "fourth");
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (file_messages().size() < 4u && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_EQ(file_messages(), (std::vector<std::string>{"first", "second", "third", "fourth"}));
+}
+
 TEST_F(LogOutput, LogFileHasEveryThreadsRecordsInTheirOrderAndLongOnesWhole)
 {
   auto context = make_context({"--disable-stdout-logs", "--disable-rosout-logs"});
