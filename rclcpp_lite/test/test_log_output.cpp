@@ -179,6 +179,21 @@ protected:
     return files;
   }
 
+  /// The messages of `logger`'s lines in the one log file, in order; none while there is no
+  /// file or more than one.
+  std::vector<std::string> file_messages(const std::string & logger) const
+  {
+    std::vector<std::string> messages;
+    const auto files = log_files();
+    if (files.size() != 1) {
+      return messages;
+    }
+    for (const auto & line : lines_of(read_file(files[0]), "[" + logger + "]: ")) {
+      messages.push_back(line.substr(line.find("]: ") + 3));
+    }
+    return messages;
+  }
+
   Environment environment_;
   fs::path temp_;
   fs::path log_dir_;
@@ -518,26 +533,15 @@ TEST_F(LogOutput, LogFileKeepsUpWithABusyProgram)
       }
       return lines;
     };
-  auto file_messages = [this]() {
-      std::vector<std::string> messages;
-      const auto files = log_files();
-      if (files.size() != 1) {
-        return messages;
-      }
-      for (const auto & line : lines_of(read_file(files[0]), "[busy_probe]: ")) {
-        messages.push_back(line.substr(line.find("]: ") + 3));
-      }
-      return messages;
-    };
   // Nothing more is logged: what the burst left buffered must still reach the file, in order,
   // while the program runs on.
   const auto deadline = std::chrono::steady_clock::now() + 30s;
-  while (file_messages().size() < static_cast<size_t>(kBurst) &&
+  while (file_messages("busy_probe").size() < static_cast<size_t>(kBurst) &&
     std::chrono::steady_clock::now() < deadline)
   {
     std::this_thread::sleep_for(10ms);
   }
-  EXPECT_EQ(file_messages(), expected_lines("burst ", kBurst));
+  EXPECT_EQ(file_messages("busy_probe"), expected_lines("burst ", kBurst));
 
   // A warning is in the file when its call returns, after everything logged before it.
   for (int i = 0; i < 50; ++i) {
@@ -549,7 +553,7 @@ TEST_F(LogOutput, LogFileKeepsUpWithABusyProgram)
     with_warning.push_back(line);
   }
   with_warning.push_back("the warning");
-  EXPECT_EQ(file_messages(), with_warning);
+  EXPECT_EQ(file_messages("busy_probe"), with_warning);
 }
 
 // A program that logs now and then: a record is kept while its batch is young, and a record
@@ -558,28 +562,21 @@ TEST_F(LogOutput, LogFileGetsASlowProgramsLinesAsItLogs)
 {
   auto context = make_context({"--disable-stdout-logs", "--disable-rosout-logs"});
   const auto logger = rclcpp::get_logger("slow_probe");
-  auto file_messages = [this]() {
-      std::vector<std::string> messages;
-      for (const auto & file : log_files()) {
-        for (const auto & line : lines_of(read_file(file), "[slow_probe]: ")) {
-          messages.push_back(line.substr(line.find("]: ") + 3));
-        }
-      }
-      return messages;
-    };
   RCLCPP_INFO(logger, "first");
   RCLCPP_INFO(logger, "second");
-  EXPECT_TRUE(file_messages().empty());
+  EXPECT_TRUE(file_messages("slow_probe").empty());
   std::this_thread::sleep_for(rclcpp::detail::LogFile::kSelfWriteAge + 200ms);
   RCLCPP_INFO(logger, "third");
-  EXPECT_EQ(file_messages(), (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_EQ(file_messages("slow_probe"), (std::vector<std::string>{"first", "second", "third"}));
   // A new batch begins with the next record, and its tail still reaches the file unasked.
   RCLCPP_INFO(logger, "fourth");
   const auto deadline = std::chrono::steady_clock::now() + 30s;
-  while (file_messages().size() < 4u && std::chrono::steady_clock::now() < deadline) {
+  while (file_messages("slow_probe").size() < 4u && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(10ms);
   }
-  EXPECT_EQ(file_messages(), (std::vector<std::string>{"first", "second", "third", "fourth"}));
+  EXPECT_EQ(
+    file_messages("slow_probe"),
+    (std::vector<std::string>{"first", "second", "third", "fourth"}));
 }
 
 TEST_F(LogOutput, LogFileHasEveryThreadsRecordsInTheirOrderAndLongOnesWhole)
