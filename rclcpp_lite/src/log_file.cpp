@@ -335,11 +335,9 @@ void LogFile::write_kept()
     if (filling_->used == 0) {
       return;
     }
+    // The flusher's timer stays set: the next record re-sets it as it begins the next batch,
+    // and were none to come, the flusher would wake once to find nothing to write.
     std::swap(filling_, spare_);
-    // Nothing is left for the flusher to do, unless it is being told to stop.
-    if (flusher_running_) {
-      set_flush_timer(std::chrono::nanoseconds(0));
-    }
   }
   char out[kChunkSize];
   size_t out_used = 0;

@@ -92,8 +92,8 @@ private:
 
   static void * run_flusher(void * self);
   void flush_when_due();
-  /// With `mutex_` held: sets the flushing thread's timer to go off `due_in` from now, or off
-  /// altogether when `due_in` is zero. Only its going off wakes the thread.
+  /// With `mutex_` held: sets the flushing thread's timer to go off `due_in` from now, in place
+  /// of when it was set for. Only its going off wakes the thread.
   void set_flush_timer(std::chrono::nanoseconds due_in);
   /// Takes `write_mutex_` for `write_kept`.
   void write_out();
