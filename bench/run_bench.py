@@ -41,8 +41,10 @@ import time
 # domain_check finds empty.
 BENCH_DOMAINS = [69, 70, 74]
 
-FULL = {'periods': 120, 'idle_s': 60, 'paced': 20000, 'unthrottled': 1000000}
-QUICK = {'periods': 20, 'idle_s': 15, 'paced': 3000, 'unthrottled': 100000}
+# One start says little about start-up, which moves by milliseconds from one start to the
+# next: each round's figure is the median of `starts` starts.
+FULL = {'periods': 120, 'idle_s': 60, 'paced': 20000, 'unthrottled': 1000000, 'starts': 5}
+QUICK = {'periods': 20, 'idle_s': 15, 'paced': 3000, 'unthrottled': 100000, 'starts': 3}
 PACED_RATE_HZ = 1000
 # The first paced samples meet a writer and a reader that have only just matched.
 LATENCY_WARM_UP = 100
@@ -353,11 +355,16 @@ class Bench:
     def measure(self, key, args):
         """Measure one side of a round; the share of CPU time the host stole is in the figures."""
         before = host_cpu_ticks()
+        starts = self.sizes['starts']
         if key.startswith('twirldrive'):
             figures = self.twirl_run(args)
+            startups = [figures['startup']]
+            startups += [self.twirl_startup_run(args) for _ in range(starts - 1)]
         else:
-            figures = self.gyro_startup_run(args)
-            figures.update(self.gyro_run(args))
+            startups = [self.gyro_startup_run(args) for _ in range(starts)]
+            figures = self.gyro_run(args)
+        figures['startup'] = statistics.median(startups)
+        figures['startups'] = startups
         figures['host_steal'] = steal_share(before, host_cpu_ticks())
         return figures
 
@@ -388,25 +395,40 @@ class Bench:
 
     # twirldrive: start-up, timer, tick CPU, idle CPU and memory, from one run.
 
-    def twirl_run(self, args):
-        env, run_dir = self.new_run('twirl')
-        periods = self.sizes['periods']
-        window_first = 2
-        window = min(60, periods - window_first)
+    def start_probe(self, env, run_dir):
         with open(os.path.join(run_dir, 'probe.log'), 'wb') as probe_log:
             probe = self.processes.start(
                 [self.tools['cmd_vel_probe']], stdin=subprocess.DEVNULL,
                 stdout=subprocess.PIPE, stderr=probe_log, env=env)
         probe_lines = LineReader(probe.stdout, 'cmd_vel_probe', probe)
         probe_lines.expect('ready', 20)
+        return probe, probe_lines
+
+    @staticmethod
+    def read_send(probe_lines, timeout):
+        fields = probe_lines.readline(timeout).split()
+        if fields[2] != '1':
+            raise BenchError('another /cmd_vel writer is on the domain')
+        return int(fields[0])
+
+    @staticmethod
+    def first_record_startup(tap_path, args, start):
+        records = read_records(tap_path, TWIRL_RECORD)
+        if not records:
+            raise BenchError(f'{args[0]} wrote no record that the benchmark recognises')
+        return (records[0][0] - start) / 1e6 - 1000
+
+    def twirl_run(self, args):
+        env, run_dir = self.new_run('twirl')
+        periods = self.sizes['periods']
+        window_first = 2
+        window = min(60, periods - window_first)
+        probe, probe_lines = self.start_probe(env, run_dir)
         program, tap, tap_path, start = self.start_tapped(args, env, run_dir)
         sends = []
         marks = {}
         while len(sends) < periods + 1:
-            fields = probe_lines.readline(15 if not sends else 5).split()
-            if fields[2] != '1':
-                raise BenchError('another /cmd_vel writer is on the domain')
-            sends.append(int(fields[0]))
+            sends.append(self.read_send(probe_lines, 15 if not sends else 5))
             index = len(sends) - 1
             if index == window_first:
                 marks['first'] = sample(program)
@@ -415,9 +437,7 @@ class Bench:
         after = sample(program)
         self.stop_program(program, tap)
         self.processes.stop(probe)
-        records = read_records(tap_path, TWIRL_RECORD)
-        if not records:
-            raise BenchError(f'{args[0]} wrote no record that the benchmark recognises')
+        startup = self.first_record_startup(tap_path, args, start)
         self.finish_run(run_dir)
 
         errors_us = [abs(b - a - 1e9) / 1e3 for a, b in zip(sends, sends[1:])]
@@ -436,12 +456,31 @@ class Bench:
             'period_worst': max(errors_us),
             'drift': drift,
             'drift_growth': drift_growth,
-            'startup': (records[0][0] - start) / 1e6 - 1000,
+            'startup': startup,
         }
+
+    def twirl_startup_run(self, args):
+        """Start to first record, less the period, in a run that ends at the first send."""
+        env, run_dir = self.new_run('twirl-startup')
+        probe, probe_lines = self.start_probe(env, run_dir)
+        program, tap, tap_path, start = self.start_tapped(args, env, run_dir)
+        self.read_send(probe_lines, 15)
+        # The record follows the send; the tap writes what it reads when its input goes quiet.
+        deadline = time.monotonic() + 10
+        while not read_records(tap_path, TWIRL_RECORD):
+            if time.monotonic() > deadline:
+                raise BenchError(f'{args[0]} sent on /cmd_vel but wrote no record')
+            time.sleep(0.01)
+        self.stop_program(program, tap)
+        self.processes.stop(probe)
+        startup = self.first_record_startup(tap_path, args, start)
+        self.finish_run(run_dir)
+        return startup
 
     # gyrowatch: start to matched, in a run of its own with the publisher already there.
 
     def gyro_startup_run(self, args):
+        """Start to matched, in milliseconds."""
         env, run_dir = self.new_run('gyro-startup')
         with open(os.path.join(run_dir, 'load.log'), 'wb') as load_log:
             load = self.processes.start(
@@ -458,7 +497,7 @@ class Bench:
         self.processes.wait(load, 30, 'imu_load')
         self.processes.stop(program)
         self.finish_run(run_dir)
-        return {'startup': (matched - start) / 1e6}
+        return (matched - start) / 1e6
 
     # gyrowatch: idle minute, then paced load (latency), then unthrottled load, in one run.
 
@@ -582,6 +621,7 @@ class Goal:
 def figure_rows(sizes):
     """(key, label, goal) per figure, for twirldrive and for gyrowatch."""
     periods, messages = sizes['periods'], f'{sizes["unthrottled"]:,}'
+    starts = f'median of {sizes["starts"]} starts'
     timer = {'margin': 20, 'unit': 'us'}
     startup = {'margin': 2, 'unit': 'ms'}
     twirl = [
@@ -597,7 +637,8 @@ def figure_rows(sizes):
         ('drift', 'timer_drift_us (phase at the end)', Goal('below', 1000, unit='us')),
         ('drift_growth', 'timer_drift_growth_us_per_min (first to last third)',
          Goal('below', 60, unit='us/min (1 ppm)')),
-        ('startup', 'startup_ms (first record, excess over 1 s)', Goal('le', 1.1, **startup)),
+        ('startup', f'startup_ms (first record, excess over 1 s; {starts})',
+         Goal('le', 1.1, **startup)),
     ]
     gyro = [
         ('rss_idle', 'rss_mb idle (VmRSS)', Goal('le', 1.05)),
@@ -612,7 +653,8 @@ def figure_rows(sizes):
         ('records_kept', 'saturated records / messages sent', Goal('report')),
         ('latency_p50', f'latency_us p50 ({PACED_RATE_HZ} Hz)', Goal('le', 1.0, **timer)),
         ('latency_p99', f'latency_us p99 ({PACED_RATE_HZ} Hz)', Goal('le', 1.2, **timer)),
-        ('startup', 'startup_ms (start to matched)', Goal('le', 1.1, **startup)),
+        ('startup', f'startup_ms (start to matched; {starts})',
+         Goal('le', 1.1, **startup)),
     ]
     return twirl, gyro
 
@@ -710,10 +752,12 @@ def report(options, sizes, results, elapsed):
                  f'({sizes["periods"]} timer periods instead of {FULL["periods"]}, '
                  f'{sizes["idle_s"]} s idle windows instead of {FULL["idle_s"]}, '
                  f'{sizes["paced"]:,} paced and {sizes["unthrottled"]:,} unthrottled '
-                 f'messages instead of {FULL["paced"]:,} and {FULL["unthrottled"]:,})')
+                 f'messages instead of {FULL["paced"]:,} and {FULL["unthrottled"]:,}, '
+                 f'{sizes["starts"]} starts a round instead of {FULL["starts"]})')
     else:
         scope = (f'full run: {sizes["periods"]} timer periods, {sizes["idle_s"]} s idle windows, '
-                 f'{sizes["paced"]:,} paced and {sizes["unthrottled"]:,} unthrottled messages')
+                 f'{sizes["paced"]:,} paced and {sizes["unthrottled"]:,} unthrottled messages, '
+                 f'{sizes["starts"]} starts a round')
     load = os.getloadavg()
     bench = options.bench
     steal_text = (
