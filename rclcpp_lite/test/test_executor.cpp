@@ -349,4 +349,39 @@ TEST_F(Spin, WaitingMessagesAreTakenTogetherAndKeptOnesAreNeverRefilled)
   }
 }
 
+// Nothing but messages can end this spin's waits: no timer is due. A backlog larger than one
+// round takes must be served to its end with nothing more arriving, and a message that comes
+// once the spin sleeps must wake it.
+TEST_F(Spin, BacklogIsServedToItsEndAndALaterMessageWakesTheSleepingSpin)
+{
+  constexpr int kBacklog = 600;
+  auto node = make_node("backlog");
+  auto publisher = node->create_publisher<geometry_msgs::msg::Twist>("/backlog", kBacklog);
+  std::atomic_int received{0};
+  std::thread late_writer;
+  auto subscription = node->create_subscription<geometry_msgs::msg::Twist>(
+    "/backlog", kBacklog, [&](const geometry_msgs::msg::Twist &) {
+      const int count = ++received;
+      if (count == kBacklog) {
+        late_writer = std::thread(
+          [&]() {
+            std::this_thread::sleep_for(300ms);
+            publisher->publish(geometry_msgs::msg::Twist());
+          });
+      } else if (count == kBacklog + 1) {
+        context_->shutdown("done");
+      }
+    });
+  for (int i = 0; i < kBacklog; ++i) {
+    publisher->publish(geometry_msgs::msg::Twist());
+  }
+  give_up_after(30s);
+  rclcpp::spin(node);
+  join_stopper();
+  if (late_writer.joinable()) {
+    late_writer.join();
+  }
+  EXPECT_EQ(received.load(), kBacklog + 1);
+}
+
 }  // namespace
