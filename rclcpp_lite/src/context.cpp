@@ -32,6 +32,7 @@
 #include "rcutils/logging.h"
 #include "rcutils/logging_macros.h"
 #include "rclcpp/exceptions/exceptions.hpp"
+#include "hot_path.hpp"
 
 namespace rclcpp
 {
@@ -186,7 +187,7 @@ void Context::init(int argc, char const * const * argv, const InitOptions & init
   g_contexts.push_back(weak_from_this());
 }
 
-bool Context::is_valid() const
+RCLCPP_LITE_HOT bool Context::is_valid() const
 {
   return valid_.load();
 }

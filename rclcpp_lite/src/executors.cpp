@@ -21,6 +21,7 @@
 
 #include "signal_handler.hpp"
 #include "wait_loop.hpp"
+#include "hot_path.hpp"
 
 namespace rclcpp
 {
@@ -133,7 +134,7 @@ void SingleThreadedExecutor::remove_callback_group(CallbackGroup::SharedPtr grou
   }
 }
 
-void SingleThreadedExecutor::spin()
+RCLCPP_LITE_HOT void SingleThreadedExecutor::spin()
 {
   if (spinning_.exchange(true)) {
     throw std::runtime_error("spin() called while already spinning");
@@ -172,7 +173,7 @@ void SingleThreadedExecutor::spin_once(std::chrono::nanoseconds timeout)
   spin_once_impl(timeout);
 }
 
-void SingleThreadedExecutor::spin_once_impl(std::chrono::nanoseconds timeout)
+RCLCPP_LITE_HOT void SingleThreadedExecutor::spin_once_impl(std::chrono::nanoseconds timeout)
 {
   auto keep_going = [this]() {return keep_spinning();};
   if (keep_going()) {
@@ -180,7 +181,7 @@ void SingleThreadedExecutor::spin_once_impl(std::chrono::nanoseconds timeout)
   }
 }
 
-bool SingleThreadedExecutor::keep_spinning() const
+RCLCPP_LITE_HOT bool SingleThreadedExecutor::keep_spinning() const
 {
   return context_->is_valid() && spinning_.load() &&
          !(detail::signal_shutdown_pending() && context_->get_init_options().shutdown_on_signal);

@@ -33,6 +33,7 @@
 #include "rcutils/process.h"
 #include "rcutils/time.h"
 #include "rcutils/types/char_array.h"
+#include "hot_path.hpp"
 
 namespace rclcpp
 {
@@ -214,7 +215,7 @@ void LogFile::close()
   ::close(fd_.exchange(-1));
 }
 
-void LogFile::write_record(
+RCLCPP_LITE_HOT void LogFile::write_record(
   const rcutils_log_location_t * location, int severity, const char * name,
   rcutils_time_point_value_t timestamp, const char * message, bool urgent)
 {
@@ -313,7 +314,7 @@ void LogFile::flush_when_due()
   }
 }
 
-void LogFile::set_flush_timer(std::chrono::nanoseconds due_in)
+RCLCPP_LITE_HOT void LogFile::set_flush_timer(std::chrono::nanoseconds due_in)
 {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(due_in);
   itimerspec due{};
@@ -322,13 +323,13 @@ void LogFile::set_flush_timer(std::chrono::nanoseconds due_in)
   ::timerfd_settime(flush_timer_fd_, 0, &due, nullptr);
 }
 
-void LogFile::write_out()
+RCLCPP_LITE_HOT void LogFile::write_out()
 {
   std::lock_guard<std::mutex> write_lock(write_mutex_);
   write_kept();
 }
 
-void LogFile::write_kept()
+RCLCPP_LITE_HOT void LogFile::write_kept()
 {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -361,7 +362,7 @@ void LogFile::write_kept()
   spare_->used = 0;
 }
 
-void LogFile::write_formatted(
+RCLCPP_LITE_HOT void LogFile::write_formatted(
   const rcutils_log_location_t * location, int severity, const char * name,
   rcutils_time_point_value_t timestamp, const char * message, char * out, size_t * out_used)
 {
@@ -397,7 +398,7 @@ void LogFile::write_formatted(
   }
 }
 
-void LogFile::write_chunk(char * out, size_t * out_used)
+RCLCPP_LITE_HOT void LogFile::write_chunk(char * out, size_t * out_used)
 {
   if (*out_used > 0) {
     iovec part = {out, *out_used};
@@ -406,7 +407,7 @@ void LogFile::write_chunk(char * out, size_t * out_used)
   }
 }
 
-void LogFile::write_locked(iovec * parts, int count)
+RCLCPP_LITE_HOT void LogFile::write_locked(iovec * parts, int count)
 {
   iovec * next = parts;
   while (count > 0) {

@@ -25,6 +25,7 @@
 #include "log_file.hpp"
 #include "rcutils/logging.h"
 #include "rosout.hpp"
+#include "hot_path.hpp"
 
 namespace rclcpp
 {
@@ -44,7 +45,7 @@ struct OutputState
 };
 
 // Never destroyed: records may still come from other threads while the process exits.
-OutputState & state()
+RCLCPP_LITE_HOT OutputState & state()
 {
   static OutputState * output_state = new OutputState();
   return *output_state;
@@ -52,7 +53,7 @@ OutputState & state()
 
 // The console handler takes a format and its arguments: given the message the other outputs
 // format anyway, as the argument of "%s", it does not format the user's arguments a second time.
-void write_to_console(
+RCLCPP_LITE_HOT void write_to_console(
   const rcutils_log_location_t * location, int severity, const char * name,
   rcutils_time_point_value_t timestamp, const char * format, ...)
 {
@@ -62,7 +63,7 @@ void write_to_console(
   va_end(args);
 }
 
-void output_handler(
+RCLCPP_LITE_HOT void output_handler(
   const rcutils_log_location_t * location, int severity, const char * name,
   rcutils_time_point_value_t timestamp, const char * format, va_list * args)
 {
@@ -89,13 +90,13 @@ void flush_log_file_at_exit()
 
 }  // namespace
 
-std::recursive_mutex & logging_output_mutex()
+RCLCPP_LITE_HOT std::recursive_mutex & logging_output_mutex()
 {
   static std::recursive_mutex * mutex = new std::recursive_mutex();
   return *mutex;
 }
 
-const char * FormattedMessage::text()
+RCLCPP_LITE_HOT const char * FormattedMessage::text()
 {
   if (text_ != nullptr) {
     return text_;

@@ -23,6 +23,7 @@
 
 #include "rclcpp/parameter_service.hpp"
 #include "time_source.hpp"
+#include "hot_path.hpp"
 
 namespace rclcpp
 {
@@ -65,7 +66,7 @@ const char * Node::get_fully_qualified_name() const
   return node_base_->get_fully_qualified_name();
 }
 
-Logger Node::get_logger() const
+RCLCPP_LITE_HOT Logger Node::get_logger() const
 {
   return logger_;
 }

@@ -21,6 +21,7 @@
 #include "dds/writer.hpp"
 #include "incompatible_qos_handler.hpp"
 #include "rclcpp/exceptions/exceptions.hpp"
+#include "hot_path.hpp"
 
 namespace rclcpp
 {
@@ -57,7 +58,7 @@ void PublisherBase::handle_incompatible_qos_event()
   }
 }
 
-void PublisherBase::publish_type_erased(const void * message)
+RCLCPP_LITE_HOT void PublisherBase::publish_type_erased(const void * message)
 {
   // A shutdown that came while the caller was running is not the caller's error.
   if (!context_->is_valid()) {

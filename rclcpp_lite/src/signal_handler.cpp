@@ -27,6 +27,7 @@
 
 #include "context_internal.hpp"
 #include "rclcpp/logging.hpp"
+#include "hot_path.hpp"
 
 namespace rclcpp
 {
@@ -170,7 +171,7 @@ bool uninstall_signal_handlers()
   return true;
 }
 
-bool signal_shutdown_pending()
+RCLCPP_LITE_HOT bool signal_shutdown_pending()
 {
   return g_state->shutdown_pending.load();
 }

@@ -22,6 +22,7 @@
 #include "incompatible_qos_handler.hpp"
 #include "rclcpp/logging.hpp"
 #include "refused_samples.hpp"
+#include "hot_path.hpp"
 
 namespace rclcpp
 {
@@ -59,7 +60,7 @@ void SubscriptionBase::handle_incompatible_qos_event()
   }
 }
 
-bool SubscriptionBase::take_type_erased(void * message, MessageInfo & message_info)
+RCLCPP_LITE_HOT bool SubscriptionBase::take_type_erased(void * message, MessageInfo & message_info)
 {
   const detail::TakenSample taken = reader_->take(message);
   last_take_found_sample_ = taken.found;

@@ -23,6 +23,7 @@
 #include "rclcpp/timer.hpp"
 #include "rcutils/error_handling.h"
 #include "rcutils/time.h"
+#include "hot_path.hpp"
 
 namespace rclcpp
 {
@@ -31,7 +32,7 @@ namespace
 {
 
 // The clock rcl paces steady timers by.
-std::chrono::nanoseconds steady_now()
+RCLCPP_LITE_HOT std::chrono::nanoseconds steady_now()
 {
   rcutils_time_point_value_t now = 0;
   if (rcutils_steady_time_now(&now) != RCUTILS_RET_OK) {
@@ -49,7 +50,7 @@ std::chrono::nanoseconds steady_now()
 namespace detail
 {
 
-std::chrono::nanoseconds next_call_time(
+RCLCPP_LITE_HOT std::chrono::nanoseconds next_call_time(
   std::chrono::nanoseconds next_call, std::chrono::nanoseconds now,
   std::chrono::nanoseconds period)
 {
@@ -104,7 +105,7 @@ void TimerBase::set_on_reset_callback(std::function<void()> callback)
   on_reset_ = std::move(callback);
 }
 
-std::chrono::nanoseconds TimerBase::time_until_trigger() const
+RCLCPP_LITE_HOT std::chrono::nanoseconds TimerBase::time_until_trigger() const
 {
   std::lock_guard<std::mutex> lock(mutex_);
   if (canceled_) {
@@ -128,7 +129,7 @@ bool TimerBase::call()
   return true;
 }
 
-bool TimerBase::call_if_ready()
+RCLCPP_LITE_HOT bool TimerBase::call_if_ready()
 {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto now = steady_now();

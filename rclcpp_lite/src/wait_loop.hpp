@@ -26,6 +26,7 @@
 
 #include "dds/participant.hpp"
 #include "dds/wait_set.hpp"
+#include "hot_path.hpp"
 #include "rclcpp/callback_group.hpp"
 #include "rclcpp/client.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
@@ -141,7 +142,7 @@ public:
   /// services, then replies to clients, then QoS events;
   /// stops between callbacks once `keep_going` says so.
   template<typename KeepGoing>
-  void wait_and_execute(std::chrono::nanoseconds timeout, KeepGoing keep_going)
+  RCLCPP_LITE_HOT void wait_and_execute(std::chrono::nanoseconds timeout, KeepGoing keep_going)
   {
     refresh();
     // Reused from one wait to the next, so that serving a timer allocates nothing.
@@ -196,7 +197,7 @@ public:
   }
 
 private:
-  void refresh()
+  RCLCPP_LITE_HOT void refresh()
   {
     uint64_t generation_sum = 0;
     for (const auto & source : serving_) {
@@ -273,7 +274,7 @@ private:
   }
 
   template<typename KeepGoing>
-  void execute(intptr_t token, KeepGoing & keep_going)
+  RCLCPP_LITE_HOT void execute(intptr_t token, KeepGoing & keep_going)
   {
     const size_t index = static_cast<size_t>(token >> kKindBits);
     switch (token & kKindMask) {
@@ -323,7 +324,8 @@ private:
   static constexpr size_t kMaxTakesPerWake = 256;
 
   template<typename KeepGoing>
-  static void take_waiting_messages(SubscriptionBase & subscription, KeepGoing & keep_going)
+  RCLCPP_LITE_HOT static void take_waiting_messages(
+    SubscriptionBase & subscription, KeepGoing & keep_going)
   {
     for (size_t taken = 0; taken < kMaxTakesPerWake; ++taken) {
       subscription.take_and_dispatch();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "rosidl_typesupport_introspection_cpp/field_types.hpp"
+#include "hot_path.hpp"
 
 namespace rclcpp
 {
@@ -173,7 +174,8 @@ void write_elements(const MessageMember & member, const uint8_t * field, size_t 
   }
 }
 
-void write_message(const MessageMembers & members, const uint8_t * message, Writer & out)
+RCLCPP_LITE_HOT void write_message(
+  const MessageMembers & members, const uint8_t * message, Writer & out)
 {
   for (uint32_t i = 0; i < members.member_count_; ++i) {
     const MessageMember & member = members.members_[i];
@@ -263,7 +265,7 @@ constexpr const char * kTruncated = "payload ends inside a field";
 
 const char * read_message(const MessageMembers & members, uint8_t * message, Reader & in);
 
-const char * read_string(Reader & in, size_t bound, std::string * value)
+RCLCPP_LITE_HOT const char * read_string(Reader & in, size_t bound, std::string * value)
 {
   uint32_t length = 0;
   if (!in.u32(&length)) {
@@ -331,7 +333,8 @@ const char * read_elements(const MessageMember & member, uint8_t * field, size_t
   return error;
 }
 
-const char * read_message(const MessageMembers & members, uint8_t * message, Reader & in)
+RCLCPP_LITE_HOT const char * read_message(
+  const MessageMembers & members, uint8_t * message, Reader & in)
 {
   for (uint32_t i = 0; i < members.member_count_; ++i) {
     const MessageMember & member = members.members_[i];
@@ -385,14 +388,15 @@ const char * read_message(const MessageMembers & members, uint8_t * message, Rea
 
 }  // namespace
 
-void serialize(const MessageMembers & members, const void * message, std::vector<uint8_t> & out)
+RCLCPP_LITE_HOT void serialize(
+  const MessageMembers & members, const void * message, std::vector<uint8_t> & out)
 {
   Writer writer(out);
   write_message(members, static_cast<const uint8_t *>(message), writer);
   writer.finish();
 }
 
-const char * deserialize(
+RCLCPP_LITE_HOT const char * deserialize(
   const MessageMembers & members, const uint8_t * payload, size_t size, void * message)
 {
   if (size < kHeaderSize) {

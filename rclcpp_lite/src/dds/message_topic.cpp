@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "dds/cdr.hpp"
+#include "hot_path.hpp"
 
 namespace rclcpp
 {
@@ -124,7 +125,7 @@ const MessageSertype & sertype_of(const ddsi_serdata * serdata)
   return *static_cast<const MessageSertype *>(serdata->type);
 }
 
-MessageSerdata * new_serdata(const ddsi_sertype * type, ddsi_serdata_kind kind)
+RCLCPP_LITE_HOT MessageSerdata * new_serdata(const ddsi_sertype * type, ddsi_serdata_kind kind)
 {
   const auto & message_type = *static_cast<const MessageSertype *>(type);
   MessageSerdata * serdata = nullptr;
@@ -147,7 +148,7 @@ MessageSerdata * new_serdata(const ddsi_sertype * type, ddsi_serdata_kind kind)
   return serdata;
 }
 
-void delete_serdata(MessageSerdata * serdata)
+RCLCPP_LITE_HOT void delete_serdata(MessageSerdata * serdata)
 {
   // An untyped sample has no type to keep it; one whose buffer grew large is not worth keeping.
   constexpr size_t kSparePayloadLimit = 4096;
@@ -244,22 +245,22 @@ const ddsi_sertype_ops & sertype_ops()
 
 // ---- the serdata -----------------------------------------------------------------------------
 
-bool serdata_eqkey(const ddsi_serdata *, const ddsi_serdata *)
+RCLCPP_LITE_HOT bool serdata_eqkey(const ddsi_serdata *, const ddsi_serdata *)
 {
   return true;  // keyless: every sample belongs to the one instance
 }
 
-uint32_t serdata_size(const ddsi_serdata * serdata)
+RCLCPP_LITE_HOT uint32_t serdata_size(const ddsi_serdata * serdata)
 {
   return static_cast<uint32_t>(static_cast<const MessageSerdata *>(serdata)->payload.size());
 }
 
-void serdata_free(ddsi_serdata * serdata)
+RCLCPP_LITE_HOT void serdata_free(ddsi_serdata * serdata)
 {
   delete_serdata(static_cast<MessageSerdata *>(serdata));
 }
 
-ddsi_serdata * serdata_from_ser(
+RCLCPP_LITE_HOT ddsi_serdata * serdata_from_ser(
   const ddsi_sertype * type, ddsi_serdata_kind kind, const nn_rdata * fragment, size_t size)
 {
   MessageSerdata * serdata = new_serdata(type, kind);
@@ -281,7 +282,7 @@ ddsi_serdata * serdata_from_ser(
   return serdata;
 }
 
-ddsi_serdata * serdata_from_ser_iov(
+RCLCPP_LITE_HOT ddsi_serdata * serdata_from_ser_iov(
   const ddsi_sertype * type, ddsi_serdata_kind kind, ddsrt_msg_iovlen_t niov,
   const ddsrt_iovec_t * iov, size_t size)
 {
@@ -303,7 +304,7 @@ ddsi_serdata * serdata_from_keyhash(const ddsi_sertype * type, const ddsi_keyhas
   return new_serdata(type, SDK_KEY);
 }
 
-ddsi_serdata * serdata_from_sample(
+RCLCPP_LITE_HOT ddsi_serdata * serdata_from_sample(
   const ddsi_sertype * type, ddsi_serdata_kind kind, const void * sample)
 {
   MessageSerdata * serdata = new_serdata(type, kind);
@@ -335,13 +336,14 @@ ddsi_serdata * serdata_from_sample(
   return serdata;
 }
 
-void serdata_to_ser(const ddsi_serdata * serdata, size_t offset, size_t size, void * buffer)
+RCLCPP_LITE_HOT void serdata_to_ser(
+  const ddsi_serdata * serdata, size_t offset, size_t size, void * buffer)
 {
   const auto & payload = static_cast<const MessageSerdata *>(serdata)->payload;
   std::memcpy(buffer, payload.data() + offset, size);
 }
 
-ddsi_serdata * serdata_to_ser_ref(
+RCLCPP_LITE_HOT ddsi_serdata * serdata_to_ser_ref(
   const ddsi_serdata * serdata, size_t offset, size_t size, ddsrt_iovec_t * reference)
 {
   const auto & payload = static_cast<const MessageSerdata *>(serdata)->payload;
@@ -350,7 +352,7 @@ ddsi_serdata * serdata_to_ser_ref(
   return ddsi_serdata_ref(serdata);
 }
 
-void serdata_to_ser_unref(ddsi_serdata * serdata, const ddsrt_iovec_t *)
+RCLCPP_LITE_HOT void serdata_to_ser_unref(ddsi_serdata * serdata, const ddsrt_iovec_t *)
 {
   ddsi_serdata_unref(serdata);
 }
@@ -451,7 +453,7 @@ int32_t create_message_topic(
     participant, dds_topic_name.c_str(), &registered, nullptr, nullptr, nullptr);
 }
 
-TakenSample take_message(
+RCLCPP_LITE_HOT TakenSample take_message(
   int32_t reader, const MessageMembers & members, void * message, bool framed)
 {
   TakenSample taken;

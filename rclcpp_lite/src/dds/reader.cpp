@@ -22,6 +22,7 @@
 
 #include "dds/error.hpp"
 #include "dds/qos_mapping.hpp"
+#include "hot_path.hpp"
 
 namespace rclcpp
 {
@@ -75,7 +76,7 @@ Reader::~Reader()
   dds_delete(reader_);
 }
 
-TakenSample Reader::take(void * message)
+RCLCPP_LITE_HOT TakenSample Reader::take(void * message)
 {
   return take_message(reader_, members_, message, framed_);
 }

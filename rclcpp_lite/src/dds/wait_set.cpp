@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dds/error.hpp"
+#include "hot_path.hpp"
 
 namespace rclcpp
 {
@@ -97,7 +98,7 @@ void WaitSet::wake()
   dds_set_guardcondition(guard_, true);
 }
 
-const std::vector<intptr_t> & WaitSet::wait(std::chrono::nanoseconds timeout)
+RCLCPP_LITE_HOT const std::vector<intptr_t> & WaitSet::wait(std::chrono::nanoseconds timeout)
 {
   results_.resize(attached_.size() + 1);
   const dds_duration_t relative =

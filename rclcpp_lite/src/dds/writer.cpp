@@ -22,6 +22,7 @@
 
 #include "dds/error.hpp"
 #include "dds/qos_mapping.hpp"
+#include "hot_path.hpp"
 
 namespace rclcpp
 {
@@ -64,7 +65,7 @@ Writer::~Writer()
   dds_delete(writer_);
 }
 
-int32_t Writer::write(const void * message)
+RCLCPP_LITE_HOT int32_t Writer::write(const void * message)
 {
   return dds_write(writer_, message);
 }
