@@ -16,6 +16,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -180,8 +181,20 @@ std::optional<Clock::time_point> wait_until_following(
   const auto deadline = Clock::now() + timeout;
   while (Clock::now() < deadline) {
     const auto sent = commands(twirldrive);
+    const auto seen = readings(gyrowatch);
     for (const auto & command : sent) {
       if (command.when <= after) {
+        continue;
+      }
+      // A base still holding an older command of the same value would show this one as
+      // followed before any command got through: such a command proves nothing.
+      const bool shown_before = std::any_of(
+        seen.begin(), seen.end(), [&command](const Stamped & reading) {
+          return reading.value == command.value &&
+          reading.when + milliseconds(2000) >= command.when &&
+          reading.when + milliseconds(1000) < command.when;
+        });
+      if (shown_before) {
         continue;
       }
       const auto missing = unfollowed(

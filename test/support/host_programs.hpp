@@ -74,8 +74,8 @@ std::vector<std::string> unfollowed(
   const ChildProcess & twirldrive, const ChildProcess & gyrowatch, Clock::time_point from,
   Clock::time_point to);
 
-// Waits until gyrowatch shows a command twirldrive wrote after `after`; returns when that
-// command was written.
+// Waits until gyrowatch shows a command twirldrive wrote after `after`, one whose value it was
+// not already showing before the command was written; returns when that command was written.
 std::optional<Clock::time_point> wait_until_following(
   const ChildProcess & twirldrive, const ChildProcess & gyrowatch, Clock::time_point after,
   milliseconds timeout);
