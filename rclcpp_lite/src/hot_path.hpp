@@ -18,8 +18,8 @@
 // Marks what a spinning thread runs on every wake: a timer's tick, a message taken, a record
 // logged. A program that ticks once a second runs it cold, after its pages have left the caches
 // and the TLB, so how many pages it spans costs more than its instructions. The compiler lays
-// hot functions out side by side (GCC's .text.hot), a few pages instead of one or two in every
-// object file.
+// hot functions out side by side (GCC's .text.hot): a few pages in all, rather than a page or
+// two of every object file the path goes through.
 #if defined(__GNUC__)
 #define RCLCPP_LITE_HOT __attribute__((hot))
 #else
