@@ -25,6 +25,7 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/child_process.hpp"
@@ -71,13 +72,21 @@ std::optional<size_t> find_run(
   return std::nullopt;
 }
 
-// Waits until the record of the last value sent has been written, then locates the run.
+// Waits until the records show the values sent as a run. A record may be read from the pipe a
+// little after its message arrived, and the last value sent may also be an earlier record's.
 std::optional<size_t> run_in_records(ChildProcess & twirl, const std::vector<double> & sent)
 {
-  if (sent.empty() || !wait_for_record(twirl, twirl_record(sent.back()), kWait)) {
+  if (sent.empty()) {
     return std::nullopt;
   }
-  return find_run(twirl_values(twirl), sent);
+  const auto deadline = std::chrono::steady_clock::now() + kWait;
+  while (true) {
+    const auto run = find_run(twirl_values(twirl), sent);
+    if (run.has_value() || std::chrono::steady_clock::now() >= deadline) {
+      return run;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 std::string describe(const std::vector<double> & values)
