@@ -247,40 +247,65 @@ TEST_P(PartitionOfTheLink, DeliveryStopsQuietlyAndResumesAfterHealing)
   std::cout << "delivery resumed " << seconds_between(healed_at, *resumed) <<
     " s after healing\n";
 
-  std::vector<std::string> after_heal;
-  std::vector<std::string> stale;
-  const auto fresh_within = milliseconds(2000);
-  const auto written = commands(*programs.twirldrive);
-  for (const auto & sample : crossed.samples()) {
-    if (sample.received < healed_at) {
-      continue;
-    }
-    after_heal.push_back(fixed3(sample.angular_z));
-    // A sample is fresh when twirldrive wrote a command with its value shortly before.
-    const bool fresh = std::any_of(
-      written.begin(), written.end(), [&](const Stamped & command) {
-        // The two are stamped on different threads, so a little either way.
-        return command.value == after_heal.back() &&
-        command.when <= sample.received + milliseconds(1000) &&
-        command.when + fresh_within >= sample.received;
-      });
-    if (!fresh) {
-      stale.push_back(after_heal.back());
-    }
-  }
+  // The resent history reaches each reader on its own heartbeat and acknowledgement exchange, so
+  // the test's reader may get it after gyrowatch's side already follows again.
+  const auto after_heal_of = [&]() {
+      std::vector<std::string> values;
+      for (const auto & sample : crossed.samples()) {
+        if (sample.received >= healed_at) {
+          values.push_back(fixed3(sample.angular_z));
+        }
+      }
+      return values;
+    };
+  // The commands of the partition not found, in their order, among those seen after healing.
+  const auto not_resent = [&](const std::vector<std::string> & after_heal) {
+      std::vector<std::string> missing;
+      auto cursor = after_heal.begin();
+      for (const auto & value : during) {
+        const auto found = std::find(cursor, after_heal.end(), value);
+        if (found == after_heal.end()) {
+          missing.push_back(value);
+        } else {
+          cursor = found;
+        }
+      }
+      return missing;
+    };
   if (c.within_lease) {
     // Every command of the partition is still in the writer's history, and comes late, in order.
-    size_t cursor = 0;
-    for (const auto & value : during) {
-      const auto found = std::find(after_heal.begin() + cursor, after_heal.end(), value);
-      EXPECT_NE(found, after_heal.end()) << "command " << value << " of the partition was not "
-        "resent; partition: " << describe(during) << ", after healing: " << describe(after_heal);
-      if (found != after_heal.end()) {
-        cursor = static_cast<size_t>(found - after_heal.begin());
-      }
+    const auto deadline = Clock::now() + kDiscovery;
+    while (!not_resent(after_heal_of()).empty() && Clock::now() < deadline) {
+      std::this_thread::sleep_for(milliseconds(100));
     }
+    std::cout << "the partition's commands crossed " << seconds_between(healed_at, Clock::now()) <<
+      " s after healing\n";
+    const auto after_heal = after_heal_of();
+    EXPECT_TRUE(not_resent(after_heal).empty()) << "commands of the partition not resent: " <<
+      describe(not_resent(after_heal)) << "; partition: " << describe(during) <<
+      ", after healing: " << describe(after_heal);
   } else {
     // The reader was unmatched: what was written meanwhile is not replayed to it.
+    std::vector<std::string> stale;
+    const auto fresh_within = milliseconds(2000);
+    const auto written = commands(*programs.twirldrive);
+    for (const auto & sample : crossed.samples()) {
+      if (sample.received < healed_at) {
+        continue;
+      }
+      const std::string value = fixed3(sample.angular_z);
+      // A sample is fresh when twirldrive wrote a command with its value shortly before.
+      const bool fresh = std::any_of(
+        written.begin(), written.end(), [&](const Stamped & command) {
+          // The two are stamped on different threads, so a little either way.
+          return command.value == value &&
+          command.when <= sample.received + milliseconds(1000) &&
+          command.when + fresh_within >= sample.received;
+        });
+      if (!fresh) {
+        stale.push_back(value);
+      }
+    }
     EXPECT_TRUE(stale.empty()) << "commands replayed after healing: " << describe(stale) <<
       "; partition: " << describe(during);
   }
