@@ -247,33 +247,33 @@ TEST_P(PartitionOfTheLink, DeliveryStopsQuietlyAndResumesAfterHealing)
   std::cout << "delivery resumed " << seconds_between(healed_at, *resumed) <<
     " s after healing\n";
 
-  // The resent history reaches each reader on its own heartbeat and acknowledgement exchange, so
-  // the test's reader may get it after gyrowatch's side already follows again.
-  const auto after_heal_of = [&]() {
-      std::vector<std::string> values;
-      for (const auto & sample : crossed.samples()) {
-        if (sample.received >= healed_at) {
-          values.push_back(fixed3(sample.angular_z));
-        }
-      }
-      return values;
-    };
-  // The commands of the partition not found, in their order, among those seen after healing.
-  const auto not_resent = [&](const std::vector<std::string> & after_heal) {
-      std::vector<std::string> missing;
-      auto cursor = after_heal.begin();
-      for (const auto & value : during) {
-        const auto found = std::find(cursor, after_heal.end(), value);
-        if (found == after_heal.end()) {
-          missing.push_back(value);
-        } else {
-          cursor = found;
-        }
-      }
-      return missing;
-    };
   if (c.within_lease) {
     // Every command of the partition is still in the writer's history, and comes late, in order.
+    // The resent history reaches each reader on its own heartbeat and acknowledgement exchange, so
+    // the test's reader may get it after gyrowatch's side already follows again.
+    const auto after_heal_of = [&]() {
+        std::vector<std::string> values;
+        for (const auto & sample : crossed.samples()) {
+          if (sample.received >= healed_at) {
+            values.push_back(fixed3(sample.angular_z));
+          }
+        }
+        return values;
+      };
+    // The commands of the partition not found, in their order, among those seen after healing.
+    const auto not_resent = [&](const std::vector<std::string> & after_heal) {
+        std::vector<std::string> missing;
+        auto cursor = after_heal.begin();
+        for (const auto & value : during) {
+          const auto found = std::find(cursor, after_heal.end(), value);
+          if (found == after_heal.end()) {
+            missing.push_back(value);
+          } else {
+            cursor = found;
+          }
+        }
+        return missing;
+      };
     const auto deadline = Clock::now() + kDiscovery;
     while (!not_resent(after_heal_of()).empty() && Clock::now() < deadline) {
       std::this_thread::sleep_for(milliseconds(100));
