@@ -15,18 +15,26 @@
 // What nodes see of the ROS graph: their own participant's nodes and endpoints, and another
 // participant's through its ros_discovery_info, as real tools see them.
 
+#include <dds/dds.h>
+#include <dds/ddsi/ddsi_serdata.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "dds/message_topic.hpp"
+#include "dds/participant.hpp"
+#include "dds/qos_mapping.hpp"
 #include "geometry_msgs/msg/twist.hpp"
+#include "rclcpp/detail/type_support.hpp"
 #include "rclcpp/rclcpp.hpp"
 #include "sensor_msgs/msg/imu.hpp"
 
@@ -34,12 +42,16 @@ namespace
 {
 
 using namespace std::chrono_literals;
+using rclcpp::detail::Gid;
+using rmw_dds_common::msg::ParticipantEntitiesInfo;
+
+constexpr uint32_t kDomainId = 68;
 
 rclcpp::Context::SharedPtr make_context()
 {
   const char * argv[] = {"test_graph"};
   rclcpp::InitOptions options;
-  options.set_domain_id(68);
+  options.set_domain_id(kDomainId);
   auto context = std::make_shared<rclcpp::Context>();
   context->init(1, argv, options);
   return context;
@@ -173,5 +185,167 @@ TEST_F(Graph, CountsExpandRelativeNamesWithTheNodesNamespace)
   EXPECT_EQ(sensor_->count_publishers("/robot/cmd_vel"), 1u);
   EXPECT_EQ(driver_->count_publishers("cmd_vel"), 0u);
 }
+
+/// A participant on Cyclone's C API in this process, with no node of this library: it makes
+/// its own announcements on ros_discovery_info, as any ROS 2 participant does.
+class RawPeer
+{
+public:
+  RawPeer()
+  : participant_(dds_create_participant(kDomainId, nullptr, nullptr))
+  {
+    const int32_t topic = rclcpp::detail::create_message_topic(
+      participant_, "ros_discovery_info", members());
+    dds_qos_t * qos = rclcpp::detail::make_endpoint_qos(rclcpp::QoS(1).reliable().transient_local());
+    writer_ = dds_create_writer(participant_, topic, qos, nullptr);
+    dds_delete_qos(qos);
+  }
+  ~RawPeer() {dds_delete(participant_);}
+  RawPeer(const RawPeer &) = delete;
+  RawPeer & operator=(const RawPeer &) = delete;
+
+  bool valid() const {return participant_ > 0 && writer_ > 0;}
+  Gid gid() const {return rclcpp::detail::gid_of(participant_);}
+  int32_t handle() const {return participant_;}
+
+  /// Announces nodes named `names`; returns what it wrote.
+  ParticipantEntitiesInfo announce(const std::vector<std::string> & names)
+  {
+    ParticipantEntitiesInfo info;
+    const Gid gid = this->gid();
+    std::copy(gid.begin(), gid.end(), info.gid.data.begin());
+    for (const auto & name : names) {
+      rmw_dds_common::msg::NodeEntitiesInfo node;
+      node.node_namespace = "/";
+      node.node_name = name;
+      info.node_entities_info_seq.push_back(node);
+    }
+    EXPECT_EQ(dds_write(writer_, &info), DDS_RETCODE_OK);
+    return info;
+  }
+
+private:
+  static const rosidl_typesupport_introspection_cpp::MessageMembers & members()
+  {
+    return rclcpp::detail::message_members(
+      rosidl_typesupport_introspection_cpp::get_message_type_support_handle<
+        ParticipantEntitiesInfo>());
+  }
+
+  int32_t participant_;
+  int32_t writer_ = 0;
+};
+
+/// How many samples a reader holds, without taking any.
+size_t held_samples(int32_t reader)
+{
+  std::vector<ddsi_serdata *> samples(4096);
+  std::vector<dds_sample_info_t> infos(samples.size());
+  const dds_return_t count =
+    dds_readcdr(reader, samples.data(), samples.size(), infos.data(), DDS_ANY_STATE);
+  for (dds_return_t i = 0; i < count; ++i) {
+    ddsi_serdata_unref(samples[i]);
+  }
+  return count < 0 ? samples.size() : static_cast<size_t>(count);
+}
+
+class GraphCache : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    setenv("ROS_LOCALHOST_ONLY", "1", 1);
+    unsetenv("CYCLONEDDS_URI");
+    observer_ = std::make_unique<rclcpp::detail::Participant>(kDomainId, true, "/");
+  }
+
+  std::unique_ptr<rclcpp::detail::Participant> observer_;
+};
+
+TEST_F(GraphCache, KeepsOnlyTheLatestStateOfLiveParticipants)
+{
+  constexpr size_t kPeers = 40;
+  constexpr size_t kUpdates = 100;
+  std::vector<std::unique_ptr<RawPeer>> peers;
+  for (size_t i = 0; i < kPeers; ++i) {
+    peers.push_back(std::make_unique<RawPeer>());
+    ASSERT_TRUE(peers.back()->valid());
+  }
+  std::map<Gid, ParticipantEntitiesInfo> latest;
+  for (size_t update = 0; update < kUpdates; ++update) {
+    for (size_t i = 0; i < kPeers; ++i) {
+      std::vector<std::string> names;
+      for (size_t node = 0; node <= (update + i) % 5; ++node) {
+        names.push_back("peer" + std::to_string(i) + "_update" + std::to_string(update) + "_" +
+          std::to_string(node));
+      }
+      latest[peers[i]->gid()] = peers[i]->announce(names);
+    }
+  }
+  // Half of them leave.
+  for (size_t i = 0; i < kPeers; i += 2) {
+    latest.erase(peers[i]->gid());
+    peers[i].reset();
+  }
+
+  auto & cache = observer_->graph_cache();
+  const int32_t reader = observer_->discovery().reader();
+  EXPECT_TRUE(
+    eventually([&]() {return cache.remote_participants() == latest && held_samples(reader) == 0;}))
+    << cache.remote_participants().size() << " participants kept of " << latest.size() <<
+    ", " << held_samples(reader) << " samples held";
+}
+
+struct CrowdCase
+{
+  const char * what;
+  size_t participants;
+  size_t writers;
+};
+
+class CrowdedDomain : public GraphCache, public ::testing::WithParamInterface<CrowdCase> {};
+
+TEST_P(CrowdedDomain, EveryEntityIsReadEveryTime)
+{
+  const CrowdCase crowd = GetParam();
+  std::vector<std::unique_ptr<RawPeer>> peers;
+  for (size_t i = 0; i < crowd.participants; ++i) {
+    peers.push_back(std::make_unique<RawPeer>());
+    ASSERT_TRUE(peers.back()->valid());
+    peers.back()->announce({"crowd" + std::to_string(i)});
+  }
+  const auto & members = rclcpp::detail::message_members(
+    rosidl_typesupport_introspection_cpp::get_message_type_support_handle<
+      geometry_msgs::msg::Twist>());
+  const int32_t topic =
+    rclcpp::detail::create_message_topic(peers[0]->handle(), "rt/crowded", members);
+  for (size_t i = 0; i < crowd.writers; ++i) {
+    ASSERT_GT(dds_create_writer(peers[0]->handle(), topic, nullptr, nullptr), 0);
+  }
+
+  const auto complete = [&]() {
+      const auto graph = observer_->graph();
+      const size_t writers = std::count_if(
+        graph.endpoints.begin(), graph.endpoints.end(),
+        [](const rclcpp::detail::GraphEndpoint & endpoint) {
+          return endpoint.dds_topic_name == "rt/crowded";
+        });
+      const size_t nodes = std::count_if(
+        graph.nodes.begin(), graph.nodes.end(),
+        [](const rclcpp::detail::GraphNode & node) {return node.name.rfind("crowd", 0) == 0;});
+      return writers == crowd.writers && nodes == crowd.participants;
+    };
+  ASSERT_TRUE(eventually(complete));
+  // The reads after the first that saw them all: Cyclone hands out what it grew to then.
+  for (int again = 0; again < 3; ++again) {
+    EXPECT_TRUE(complete());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  GraphCache, CrowdedDomain, ::testing::Values(
+    CrowdCase{"participants", 300, 1},
+    CrowdCase{"writers", 1, 300}),
+  [](const ::testing::TestParamInfo<CrowdCase> & info) {return std::string(info.param.what);});
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "dds/callback_guard.hpp"
 #include "dds/error.hpp"
 #include "dds/message_topic.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
@@ -106,34 +107,47 @@ QoS qos_from_dds(const dds_qos_t * dds_qos)
   return qos;
 }
 
-/// Calls `visit` with every alive instance of a built-in topic reader, which keeps the latest
-/// sample of each.
+/// Reads (or takes) every sample of `reader` in the instance states `instance_states` and calls
+/// `visit` with each that has data. A negative DDS return code on failure, else 0.
 template<typename Sample, typename Visit>
-void read_alive(int32_t reader, Visit visit)
+int32_t collect(BuiltinReader & reader, bool take, uint32_t instance_states, Visit visit)
 {
-  const uint32_t mask = DDS_ANY_SAMPLE_STATE | DDS_ANY_VIEW_STATE | DDS_ALIVE_INSTANCE_STATE;
-  for (uint32_t batch = 256; ; batch *= 2) {
+  const uint32_t mask = DDS_ANY_SAMPLE_STATE | DDS_ANY_VIEW_STATE | instance_states;
+  for (;; ) {
+    const uint32_t batch = reader.batch;
     std::vector<void *> samples(batch, nullptr);
     std::vector<dds_sample_info_t> infos(batch);
-    const dds_return_t count =
-      dds_read_mask(reader, samples.data(), infos.data(), batch, batch, mask);
+    const dds_return_t count = take ?
+      dds_take_mask(reader.handle, samples.data(), infos.data(), batch, batch, mask) :
+      dds_read_mask(reader.handle, samples.data(), infos.data(), batch, batch, mask);
     if (count <= 0) {
-      return;
+      return count < 0 ? count : 0;
     }
-    // A full batch may have left some out: read again with room for all of them.
-    if (static_cast<uint32_t>(count) < batch) {
+    // A full read may have left some out: read again with room for all of them. A take just
+    // goes on taking.
+    const bool full = static_cast<uint32_t>(count) == batch;
+    if (take || !full) {
       for (dds_return_t i = 0; i < count; ++i) {
         if (infos[i].valid_data) {
           visit(*static_cast<const Sample *>(samples[i]));
         }
       }
     }
-    dds_return_loan(reader, samples.data(), count);
-    if (static_cast<uint32_t>(count) < batch) {
-      return;
+    const dds_return_t returned = dds_return_loan(reader.handle, samples.data(), count);
+    if (returned < 0) {
+      return returned;
+    }
+    if (!full) {
+      return 0;
+    }
+    if (!take) {
+      reader.batch = batch * 2;
     }
   }
 }
+
+constexpr uint32_t kNotAlive =
+  DDS_NOT_ALIVE_DISPOSED_INSTANCE_STATE | DDS_NOT_ALIVE_NO_WRITERS_INSTANCE_STATE;
 
 int32_t builtin_reader(int32_t participant, int32_t topic)
 {
@@ -144,24 +158,103 @@ int32_t builtin_reader(int32_t participant, int32_t topic)
   return reader;
 }
 
+void check_read(int32_t ret)
+{
+  if (ret < 0) {
+    RCLCPP_LITE_THROW_DDS_ERROR("failed to read the ROS graph", ret);
+  }
+}
+
 }  // namespace
 
 GraphCache::GraphCache(int32_t participant, DiscoveryInfo & discovery)
 : discovery_(discovery)
 {
-  participants_ = builtin_reader(participant, DDS_BUILTIN_TOPIC_DCPSPARTICIPANT);
-  publications_ = builtin_reader(participant, DDS_BUILTIN_TOPIC_DCPSPUBLICATION);
-  subscriptions_ = builtin_reader(participant, DDS_BUILTIN_TOPIC_DCPSSUBSCRIPTION);
+  const std::pair<BuiltinReader *, int32_t> readers[] = {
+    {&participants_, DDS_BUILTIN_TOPIC_DCPSPARTICIPANT},
+    {&publications_, DDS_BUILTIN_TOPIC_DCPSPUBLICATION},
+    {&subscriptions_, DDS_BUILTIN_TOPIC_DCPSSUBSCRIPTION}};
+  try {
+    for (const auto & reader : readers) {
+      reader.first->handle = builtin_reader(participant, reader.second);
+    }
+    const std::pair<int32_t, dds_on_data_available_fn> listened[] = {
+      {discovery_.reader(), &GraphCache::on_discovery_info},
+      {participants_.handle, &GraphCache::on_participants},
+      {publications_.handle, &GraphCache::on_endpoints},
+      {subscriptions_.handle, &GraphCache::on_endpoints}};
+    for (const auto & entry : listened) {
+      dds_listener_t * listener = dds_create_listener(this);
+      dds_lset_data_available(listener, entry.second);
+      const dds_return_t ret = dds_set_listener(entry.first, listener);
+      dds_delete_listener(listener);
+      if (ret < 0) {
+        RCLCPP_LITE_THROW_DDS_ERROR("failed to listen to the ROS graph", ret);
+      }
+    }
+  } catch (...) {
+    dds_set_listener(discovery_.reader(), nullptr);
+    for (const auto & reader : readers) {
+      if (reader.first->handle > 0) {
+        dds_delete(reader.first->handle);
+      }
+    }
+    throw;
+  }
+  // What arrived before the listeners were there.
+  drain();
 }
 
 GraphCache::~GraphCache()
 {
-  dds_delete(subscriptions_);
-  dds_delete(publications_);
-  dds_delete(participants_);
+  // Waits for a listener call in progress; the reader itself outlives this cache.
+  dds_set_listener(discovery_.reader(), nullptr);
+  dds_delete(subscriptions_.handle);
+  dds_delete(publications_.handle);
+  dds_delete(participants_.handle);
 }
 
-void GraphCache::take_discovery_info()
+void GraphCache::on_discovery_info(int32_t, void * self)
+{
+  auto * cache = static_cast<GraphCache *>(self);
+  guard_callback(
+    cache->failure_reported_, "taking ros_discovery_info", [cache]() {
+      std::lock_guard<std::mutex> lock(cache->mutex_);
+      cache->take_discovery_info_locked();
+    });
+}
+
+void GraphCache::on_participants(int32_t, void * self)
+{
+  auto * cache = static_cast<GraphCache *>(self);
+  guard_callback(
+    cache->failure_reported_, "taking gone participants", [cache]() {
+      std::lock_guard<std::mutex> lock(cache->mutex_);
+      cache->take_gone_participants_locked();
+    });
+}
+
+void GraphCache::on_endpoints(int32_t reader, void * self)
+{
+  auto * cache = static_cast<GraphCache *>(self);
+  guard_callback(
+    cache->failure_reported_, "taking gone endpoints", [cache, reader]() {
+      std::lock_guard<std::mutex> lock(cache->mutex_);
+      cache->take_gone_endpoints_locked(
+        reader == cache->publications_.handle ? cache->publications_ : cache->subscriptions_);
+    });
+}
+
+void GraphCache::drain()
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  take_discovery_info_locked();
+  take_gone_participants_locked();
+  take_gone_endpoints_locked(publications_);
+  take_gone_endpoints_locked(subscriptions_);
+}
+
+void GraphCache::take_discovery_info_locked()
 {
   static const auto & members = message_members(
     rosidl_typesupport_introspection_cpp::get_message_type_support_handle<
@@ -169,24 +262,53 @@ void GraphCache::take_discovery_info()
   for (;; ) {
     rmw_dds_common::msg::ParticipantEntitiesInfo info;
     const TakenSample taken = take_message(discovery_.reader(), members, &info);
-    if (taken.status > 0) {
-      remote_[to_gid(info.gid)] = std::move(info);
-    } else if (taken.status < 0 || taken.refused == nullptr) {
+    check_read(taken.status);
+    if (!taken.found) {
       return;
     }
+    // Keyless: every participant's updates come as samples of one instance, and only the
+    // latest of each participant matters.
+    if (taken.status > 0) {
+      remote_[to_gid(info.gid)] = std::move(info);
+    }
   }
+}
+
+void GraphCache::take_gone_participants_locked()
+{
+  check_read(
+    collect<dds_builtintopic_participant_t>(
+      participants_, true, kNotAlive, [this](const dds_builtintopic_participant_t & gone) {
+        remote_.erase(to_gid(gone.key));
+      }));
+}
+
+void GraphCache::take_gone_endpoints_locked(BuiltinReader & reader)
+{
+  check_read(
+    collect<dds_builtintopic_endpoint_t>(
+      reader, true, kNotAlive, [](const dds_builtintopic_endpoint_t &) {}));
+}
+
+std::map<Gid, rmw_dds_common::msg::ParticipantEntitiesInfo> GraphCache::remote_participants()
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  return remote_;
 }
 
 GraphSnapshot GraphCache::snapshot()
 {
   std::lock_guard<std::mutex> lock(mutex_);
-  take_discovery_info();
+  take_discovery_info_locked();
 
+  // A participant's last update may come in after discovery reported it gone.
   std::set<Gid> alive;
-  read_alive<dds_builtintopic_participant_t>(
-    participants_, [&alive](const dds_builtintopic_participant_t & participant) {
-      alive.insert(to_gid(participant.key));
-    });
+  check_read(
+    collect<dds_builtintopic_participant_t>(
+      participants_, false, DDS_ALIVE_INSTANCE_STATE,
+      [&alive](const dds_builtintopic_participant_t & participant) {
+        alive.insert(to_gid(participant.key));
+      }));
   for (auto it = remote_.begin(); it != remote_.end(); ) {
     it = alive.count(it->first) ? std::next(it) : remote_.erase(it);
   }
@@ -207,9 +329,10 @@ GraphSnapshot GraphCache::snapshot()
       }
     }
   }
-  auto add_endpoints = [&](int32_t reader, bool is_writer) {
-      read_alive<dds_builtintopic_endpoint_t>(
-        reader, [&](const dds_builtintopic_endpoint_t & endpoint) {
+  auto add_endpoints = [&](BuiltinReader & reader, bool is_writer) {
+      check_read(
+        collect<dds_builtintopic_endpoint_t>(
+        reader, false, DDS_ALIVE_INSTANCE_STATE, [&](const dds_builtintopic_endpoint_t & endpoint) {
           GraphEndpoint entry;
           entry.dds_topic_name = endpoint.topic_name;
           entry.dds_type_name = endpoint.type_name;
@@ -228,7 +351,7 @@ GraphSnapshot GraphCache::snapshot()
             entry.node_namespace = kBareDdsApp;
           }
           graph.endpoints.push_back(std::move(entry));
-        });
+        }));
     };
   add_endpoints(publications_, true);
   add_endpoints(subscriptions_, false);

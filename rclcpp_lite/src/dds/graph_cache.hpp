@@ -15,6 +15,7 @@
 #ifndef DDS__GRAPH_CACHE_HPP_
 #define DDS__GRAPH_CACHE_HPP_
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -57,11 +58,23 @@ struct GraphSnapshot
   std::vector<GraphEndpoint> endpoints;
 };
 
+/// A reader of a built-in topic. Cyclone keeps the loan of samples it hands out, grows it to
+/// the largest count ever asked for and then fills all of it: `batch` only grows with it.
+struct BuiltinReader
+{
+  int32_t handle = 0;
+  uint32_t batch = 256;
+};
+
 /// The ROS graph as one participant sees it: DDS's built-in discovery topics for participants
-/// and endpoints, and everybody's ros_discovery_info for nodes. Read when asked.
+/// and endpoints, and everybody's ros_discovery_info for nodes. Updates are taken as they
+/// arrive, on Cyclone's threads, so that a process that never asks about the graph does not
+/// keep its history: of each other participant only the latest information is kept, and it is
+/// forgotten when discovery reports the participant gone; gone endpoints are dropped likewise.
 class GraphCache
 {
 public:
+  /// Throws RCLError when the built-in topics cannot be read.
   GraphCache(int32_t participant, DiscoveryInfo & discovery);
   ~GraphCache();
   GraphCache(const GraphCache &) = delete;
@@ -69,15 +82,26 @@ public:
 
   GraphSnapshot snapshot();
 
+  /// What is kept now of the other participants, by participant GID.
+  std::map<Gid, rmw_dds_common::msg::ParticipantEntitiesInfo> remote_participants();
+
 private:
-  void take_discovery_info();
+  static void on_discovery_info(int32_t reader, void * self);
+  static void on_participants(int32_t reader, void * self);
+  static void on_endpoints(int32_t reader, void * self);
+
+  void take_discovery_info_locked();
+  void take_gone_participants_locked();
+  void take_gone_endpoints_locked(BuiltinReader & reader);
+  void drain();
 
   DiscoveryInfo & discovery_;
-  int32_t participants_ = 0;
-  int32_t publications_ = 0;
-  int32_t subscriptions_ = 0;
+  BuiltinReader participants_;
+  BuiltinReader publications_;
+  BuiltinReader subscriptions_;
   std::mutex mutex_;
   std::map<Gid, rmw_dds_common::msg::ParticipantEntitiesInfo> remote_;
+  std::atomic<bool> failure_reported_{false};
 };
 
 }  // namespace detail

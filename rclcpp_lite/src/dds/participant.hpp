@@ -69,6 +69,7 @@ public:
   DiscoveryInfo & discovery() {return *discovery_;}
   /// The ROS graph as this participant sees it now.
   GraphSnapshot graph() {return graph_cache_->snapshot();}
+  GraphCache & graph_cache() {return *graph_cache_;}
 
 private:
   uint32_t domain_id_;
