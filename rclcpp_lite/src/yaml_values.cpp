@@ -31,9 +31,6 @@ namespace ros_arguments
 namespace
 {
 
-// Longer scalars are refused by rcl's YAML reader, on the command line and in files alike.
-constexpr size_t kMaxScalarSize = 256;
-
 const char * value_type_name(ValueType type)
 {
   switch (type) {
@@ -119,12 +116,6 @@ bool check_scalar_value(
 {
   const size_t size = event.data.scalar.length;
   const int line = event_line(event);
-  if (size > kMaxScalarSize) {
-    error.set(
-      format("Scalar value at line %d is bigger than %zu bytes", line, kMaxScalarSize),
-      __FILE__, __LINE__);
-    return false;
-  }
   if (size == 0 && !is_quoted(event)) {
     error.set(format("No value at line %d", line), __FILE__, __LINE__);
     return false;

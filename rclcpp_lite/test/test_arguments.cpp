@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -599,6 +600,24 @@ TEST_F(ParamsFileTest, values_keep_their_types_and_command_line_order)
     "p:robot/arm:x=.inf p:/**:last=2 file:" + path, summarize(parsed));
 }
 
+// A robot description is routinely a string of a hundred kilobytes.
+TEST_F(ParamsFileTest, long_strings_are_taken_whole)
+{
+  const std::string description = "<robot>" + std::string(100000, 'x') + "</robot>";
+  const std::string path = write(
+    "twirldrive:\n  ros__parameters:\n    robot_description: \"" + description + "\"\n");
+  const ParsedArguments parsed = parse(
+    {"--ros-args", "-p", "robot_description:=" + description, "--params-file", path});
+  const std::string expected = "p:/**:robot_description=" + description +
+    " p:twirldrive:robot_description='" + description + "' file:" + path;
+  const std::string got = summarize(parsed);
+  // Not printed whole when they differ: a hundred kilobytes each.
+  const auto differ = std::mismatch(expected.begin(), expected.end(), got.begin(), got.end());
+  EXPECT_TRUE(got == expected) << "differs at byte " << differ.first - expected.begin() <<
+    ": expected ..." << std::string(differ.first, std::min(differ.first + 40, expected.end())) <<
+    ", got ..." << std::string(differ.second, std::min(differ.second + 40, got.end()));
+}
+
 TEST_F(ParamsFileTest, malformed_files)
 {
   const std::vector<std::pair<std::string, std::string>> cases = {
@@ -617,8 +636,6 @@ TEST_F(ParamsFileTest, malformed_files)
       "Sequences can only hold scalar values at line 3"
     },
     {"node:\n  ros__parameters:\n    '': 1\n", "No key at line 3"},
-    {"node:\n  ros__parameters:\n    a: " + std::string(257, 'x') + "\n",
-      "Scalar value at line 3 is bigger than 256 bytes"},
   };
   for (const auto & c : cases) {
     SCOPED_TRACE("file:\n" + c.first);
