@@ -139,11 +139,7 @@ RCLCPP_LITE_HOT void SingleThreadedExecutor::spin()
   if (spinning_.exchange(true)) {
     throw std::runtime_error("spin() called while already spinning");
   }
-  struct ResetSpinning
-  {
-    std::atomic_bool & spinning;
-    ~ResetSpinning() {spinning.store(false);}
-  } reset_spinning{spinning_};
+  SpinningGuard guard{spinning_};
 
   auto keep_going = [this]() {return keep_spinning();};
   while (keep_going()) {
@@ -157,11 +153,8 @@ void SingleThreadedExecutor::spin_some(std::chrono::nanoseconds max_duration)
   if (spinning_.exchange(true)) {
     throw std::runtime_error("spin_some() called while already spinning");
   }
-  auto keep_going = [this]() {return keep_spinning();};
-  if (keep_going()) {
-    wait_loop_->wait_and_execute(std::chrono::nanoseconds(0), keep_going);
-  }
-  spinning_.store(false);
+  SpinningGuard guard{spinning_};
+  spin_once_impl(std::chrono::nanoseconds(0));
 }
 
 void SingleThreadedExecutor::spin_once(std::chrono::nanoseconds timeout)

@@ -24,7 +24,6 @@
 #include <mutex>
 #include <vector>
 
-#include "dds/participant.hpp"
 #include "dds/wait_set.hpp"
 #include "hot_path.hpp"
 #include "rclcpp/callback_group.hpp"
@@ -160,11 +159,14 @@ public:
       }
     }
     if (!wait_set_) {
-      // No node yet, so nothing to wait on in the middleware: sleep until a node is added or
-      // a shutdown wakes us.
+      // No node yet, so nothing to wait on in the middleware: sleep until a node is added, a
+      // shutdown wakes us or the time is up.
       std::unique_lock<std::mutex> lock(mutex_);
-      if (timeout.count() != 0) {
-        idle_.wait(lock, [this]() {return wake_pending_;});
+      const auto woken = [this]() {return wake_pending_;};
+      if (timeout.count() < 0) {
+        idle_.wait(lock, woken);
+      } else if (timeout.count() > 0) {
+        idle_.wait_for(lock, timeout, woken);
       }
       wake_pending_ = false;
       return;
@@ -212,8 +214,7 @@ private:
       if (serving_.empty()) {
         return;
       }
-      participant_ = serving_.front().node->get_participant();
-      wait_set_ = std::make_unique<WaitSet>(*participant_);
+      wait_set_ = std::make_unique<WaitSet>();
       if (wake_pending_) {
         wait_set_->wake();
       }
@@ -344,7 +345,6 @@ private:
   std::atomic_bool stale_{true};
 
   std::vector<Source> serving_;
-  std::shared_ptr<Participant> participant_;
   std::unique_ptr<WaitSet> wait_set_;
   uint64_t generation_sum_ = 0;
   std::vector<std::weak_ptr<TimerBase>> timers_;

@@ -20,9 +20,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "geometry_msgs/msg/twist.hpp"
@@ -382,6 +385,110 @@ TEST_F(Spin, BacklogIsServedToItsEndAndALaterMessageWakesTheSleepingSpin)
     late_writer.join();
   }
   EXPECT_EQ(received.load(), kBacklog + 1);
+}
+
+// A callback that throws leaves spin_some or spin_once through the exception, and the next call
+// serves the node again.
+TEST_F(Spin, ACallbackThatThrowsLeavesTheExecutorUsable)
+{
+  const std::vector<std::pair<const char *, std::function<void(
+      rclcpp::executors::SingleThreadedExecutor &)>>> spins = {
+    {"spin_some", [](rclcpp::executors::SingleThreadedExecutor & executor) {
+        executor.spin_some();
+      }},
+    {"spin_once", [](rclcpp::executors::SingleThreadedExecutor & executor) {
+        executor.spin_once(1s);
+      }},
+  };
+  for (const auto & spin : spins) {
+    SCOPED_TRACE(spin.first);
+    auto node = make_node("thrower");
+    int calls = 0;
+    auto timer = node->create_wall_timer(
+      1ms, [&calls]() {
+        if (++calls == 1) {
+          throw std::runtime_error("from the callback");
+        }
+      });
+    rclcpp::ExecutorOptions options;
+    options.context = context_;
+    rclcpp::executors::SingleThreadedExecutor executor(options);
+    executor.add_node(node);
+    std::this_thread::sleep_for(5ms);
+    EXPECT_THROW(spin.second(executor), std::runtime_error);
+    EXPECT_EQ(calls, 1);
+    for (int i = 0; i < 1000 && calls < 2; ++i) {
+      std::this_thread::sleep_for(2ms);
+      ASSERT_NO_THROW(spin.second(executor));
+    }
+    EXPECT_EQ(calls, 2);
+  }
+}
+
+// With no node there is nothing to wait on in the middleware; the timeout still holds.
+TEST_F(Spin, ATimeoutHoldsWithNoNode)
+{
+  rclcpp::ExecutorOptions options;
+  options.context = context_;
+  rclcpp::executors::SingleThreadedExecutor executor(options);
+  std::promise<void> never;
+  std::atomic_bool returned{false};
+  std::atomic<rclcpp::FutureReturnCode> code{rclcpp::FutureReturnCode::SUCCESS};
+  std::thread spinner(
+    [&]() {
+      executor.spin_once(100ms);
+      code = executor.spin_until_future_complete(never.get_future().share(), 100ms);
+      returned = true;
+    });
+  for (int i = 0; i < 1000 && !returned; ++i) {
+    std::this_thread::sleep_for(10ms);
+  }
+  const bool returned_by_itself = returned;
+  // Frees the spinner if it hangs, so that the test can end: each cancel ends one of its calls.
+  while (!returned) {
+    executor.cancel();
+    std::this_thread::sleep_for(10ms);
+  }
+  spinner.join();
+  EXPECT_TRUE(returned_by_itself);
+  EXPECT_EQ(code.load(), rclcpp::FutureReturnCode::TIMEOUT);
+}
+
+// One executor serves nodes of two contexts, each with a participant of its own.
+TEST_F(Spin, OneExecutorServesNodesOfTwoContexts)
+{
+  const char * argv[] = {"test_executor"};
+  rclcpp::InitOptions init_options;
+  init_options.set_domain_id(62);
+  auto other_context = std::make_shared<rclcpp::Context>();
+  other_context->init(1, argv, init_options);
+  auto talker = make_node("talker");
+  auto listener = std::make_shared<rclcpp::Node>(
+    "listener", rclcpp::NodeOptions().context(other_context));
+  auto publisher = talker->create_publisher<geometry_msgs::msg::Twist>("/two_contexts", 10);
+  std::atomic_int heard_by_talker{0};
+  std::atomic_int heard_by_listener{0};
+  auto own = talker->create_subscription<geometry_msgs::msg::Twist>(
+    "/two_contexts", 10, [&](const geometry_msgs::msg::Twist &) {++heard_by_talker;});
+  auto other = listener->create_subscription<geometry_msgs::msg::Twist>(
+    "/two_contexts", 10, [&](const geometry_msgs::msg::Twist &) {++heard_by_listener;});
+
+  rclcpp::ExecutorOptions options;
+  options.context = context_;
+  rclcpp::executors::SingleThreadedExecutor executor(options);
+  executor.add_node(talker);
+  executor.add_node(listener);
+  for (int i = 0; i < 500 && (heard_by_talker == 0 || heard_by_listener == 0); ++i) {
+    publisher->publish(geometry_msgs::msg::Twist());
+    executor.spin_some();
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_GT(heard_by_talker.load(), 0);
+  EXPECT_GT(heard_by_listener.load(), 0);
+  executor.remove_node(listener);
+  other.reset();
+  listener.reset();
+  other_context->shutdown("test done");
 }
 
 }  // namespace

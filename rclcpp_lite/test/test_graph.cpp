@@ -196,7 +196,8 @@ public:
   {
     const int32_t topic = rclcpp::detail::create_message_topic(
       participant_, "ros_discovery_info", members());
-    dds_qos_t * qos = rclcpp::detail::make_endpoint_qos(rclcpp::QoS(1).reliable().transient_local());
+    dds_qos_t * qos =
+      rclcpp::detail::make_endpoint_qos(rclcpp::QoS(1).reliable().transient_local());
     writer_ = dds_create_writer(participant_, topic, qos, nullptr);
     dds_delete_qos(qos);
   }
@@ -276,7 +277,8 @@ TEST_F(GraphCache, KeepsOnlyTheLatestStateOfLiveParticipants)
     for (size_t i = 0; i < kPeers; ++i) {
       std::vector<std::string> names;
       for (size_t node = 0; node <= (update + i) % 5; ++node) {
-        names.push_back("peer" + std::to_string(i) + "_update" + std::to_string(update) + "_" +
+        names.push_back(
+          "peer" + std::to_string(i) + "_update" + std::to_string(update) + "_" +
           std::to_string(node));
       }
       latest[peers[i]->gid()] = peers[i]->announce(names);

@@ -332,26 +332,27 @@ GraphSnapshot GraphCache::snapshot()
   auto add_endpoints = [&](BuiltinReader & reader, bool is_writer) {
       check_read(
         collect<dds_builtintopic_endpoint_t>(
-        reader, false, DDS_ALIVE_INSTANCE_STATE, [&](const dds_builtintopic_endpoint_t & endpoint) {
-          GraphEndpoint entry;
-          entry.dds_topic_name = endpoint.topic_name;
-          entry.dds_type_name = endpoint.type_name;
-          entry.gid = to_gid(endpoint.key);
-          entry.is_writer = is_writer;
-          entry.qos = qos_from_dds(endpoint.qos);
-          auto owner = owners.find(entry.gid);
-          if (owner != owners.end()) {
-            entry.node_name = owner->second.first;
-            entry.node_namespace = owner->second.second;
-          } else if (infos.count(to_gid(endpoint.participant_key))) {
-            entry.node_name = kUnknownName;
-            entry.node_namespace = kUnknownNamespace;
-          } else {
-            entry.node_name = kBareDdsApp;
-            entry.node_namespace = kBareDdsApp;
-          }
-          graph.endpoints.push_back(std::move(entry));
-        }));
+          reader, false, DDS_ALIVE_INSTANCE_STATE,
+          [&](const dds_builtintopic_endpoint_t & endpoint) {
+            GraphEndpoint entry;
+            entry.dds_topic_name = endpoint.topic_name;
+            entry.dds_type_name = endpoint.type_name;
+            entry.gid = to_gid(endpoint.key);
+            entry.is_writer = is_writer;
+            entry.qos = qos_from_dds(endpoint.qos);
+            auto owner = owners.find(entry.gid);
+            if (owner != owners.end()) {
+              entry.node_name = owner->second.first;
+              entry.node_namespace = owner->second.second;
+            } else if (infos.count(to_gid(endpoint.participant_key))) {
+              entry.node_name = kUnknownName;
+              entry.node_namespace = kUnknownNamespace;
+            } else {
+              entry.node_name = kBareDdsApp;
+              entry.node_namespace = kBareDdsApp;
+            }
+            graph.endpoints.push_back(std::move(entry));
+          }));
     };
   add_endpoints(publications_, true);
   add_endpoints(subscriptions_, false);

@@ -27,20 +27,22 @@ namespace rclcpp
 namespace detail
 {
 
-WaitSet::WaitSet(Participant & participant)
+WaitSet::WaitSet()
 {
-  waitset_ = dds_create_waitset(participant.handle());
+  waitset_ = dds_create_waitset(DDS_CYCLONEDDS_HANDLE);
   if (waitset_ < 0) {
     RCLCPP_LITE_THROW_DDS_ERROR("failed to create wait set", waitset_);
   }
-  guard_ = dds_create_guardcondition(participant.handle());
-  if (guard_ < 0) {
-    const int32_t ret = guard_;
-    dds_delete(waitset_);
-    RCLCPP_LITE_THROW_DDS_ERROR("failed to create guard condition", ret);
-  }
+  guard_ = dds_create_guardcondition(DDS_CYCLONEDDS_HANDLE);
   // The guard's token is 0, which no attached entity uses.
-  dds_waitset_attach(waitset_, guard_, 0);
+  const dds_return_t ret = guard_ < 0 ? guard_ : dds_waitset_attach(waitset_, guard_, 0);
+  if (ret < 0) {
+    dds_delete(waitset_);
+    if (guard_ > 0) {
+      dds_delete(guard_);
+    }
+    RCLCPP_LITE_THROW_DDS_ERROR("failed to create the wait set's guard condition", ret);
+  }
 }
 
 WaitSet::~WaitSet()
@@ -87,15 +89,25 @@ void WaitSet::attach_incompatible_qos(const Writer & writer, intptr_t token)
 
 void WaitSet::detach_all()
 {
-  for (const int32_t entity : attached_) {
-    dds_waitset_detach(waitset_, entity);
+  std::vector<int32_t> attached;
+  attached.swap(attached_);
+  for (const int32_t entity : attached) {
+    const dds_return_t ret = dds_waitset_detach(waitset_, entity);
+    // An entity deleted since (its node has gone) has left the wait set by itself.
+    if (ret != DDS_RETCODE_OK && ret != DDS_RETCODE_BAD_PARAMETER &&
+      ret != DDS_RETCODE_ALREADY_DELETED && ret != DDS_RETCODE_PRECONDITION_NOT_MET)
+    {
+      RCLCPP_LITE_THROW_DDS_ERROR("failed to detach from wait set", ret);
+    }
   }
-  attached_.clear();
 }
 
 void WaitSet::wake()
 {
-  dds_set_guardcondition(guard_, true);
+  const dds_return_t ret = dds_set_guardcondition(guard_, true);
+  if (ret != DDS_RETCODE_OK) {
+    RCLCPP_LITE_THROW_DDS_ERROR("failed to wake the wait set", ret);
+  }
 }
 
 RCLCPP_LITE_HOT const std::vector<intptr_t> & WaitSet::wait(std::chrono::nanoseconds timeout)
@@ -111,7 +123,10 @@ RCLCPP_LITE_HOT const std::vector<intptr_t> & WaitSet::wait(std::chrono::nanosec
   for (dds_return_t i = 0; i < count && static_cast<size_t>(i) < results_.size(); ++i) {
     if (results_[i] == 0) {
       bool triggered = false;
-      dds_take_guardcondition(guard_, &triggered);
+      const dds_return_t ret = dds_take_guardcondition(guard_, &triggered);
+      if (ret != DDS_RETCODE_OK) {
+        RCLCPP_LITE_THROW_DDS_ERROR("failed to reset the wait set's guard condition", ret);
+      }
     } else {
       triggered_.push_back(results_[i]);
     }

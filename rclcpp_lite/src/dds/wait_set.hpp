@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "dds/participant.hpp"
 #include "dds/reader.hpp"
 #include "dds/service_client.hpp"
 #include "dds/service_server.hpp"
@@ -30,11 +29,13 @@ namespace rclcpp
 namespace detail
 {
 
-/// A wait on DDS conditions that another thread can cut short.
+/// A wait on DDS conditions that another thread can cut short. Belongs to no participant, so
+/// that one executor can serve the nodes of several contexts.
 class WaitSet
 {
 public:
-  explicit WaitSet(Participant & participant);
+  /// Throws RCLError when the middleware cannot make it.
+  WaitSet();
   ~WaitSet();
   WaitSet(const WaitSet &) = delete;
   WaitSet & operator=(const WaitSet &) = delete;
@@ -50,7 +51,8 @@ public:
   void attach_incompatible_qos(const Writer & writer, intptr_t token);
   void detach_all();
 
-  /// Safe from any thread; the wake stays pending until the next wait() consumes it.
+  /// Safe from any thread; the wake stays pending until the next wait() consumes it. Throws
+  /// RCLError when the middleware refuses it, since a lost wake would leave a spin hanging.
   void wake();
 
   /// Blocks until something triggers, wake() is called, or `timeout` passes (negative:
