@@ -532,6 +532,35 @@ TEST_F(Parameters, SetParametersSetsEachOnItsOwn)
   EXPECT_EQ(node.get_parameter("a").as_int(), 5);
 }
 
+// declare_parameter hands out a reference to the value it keeps: every later set of that
+// parameter or another, atomic or not, refused or not, changes the value behind it in place.
+TEST_F(Parameters, ReferencesFromDeclarationsFollowEverySet)
+{
+  rclcpp::Node node("refnode", rclcpp::NodeOptions().context(context({})));
+  const rclcpp::ParameterValue & gain = node.declare_parameter("gain", rclcpp::ParameterValue(1.5));
+  const rclcpp::ParameterValue & label =
+    node.declare_parameter("label", rclcpp::ParameterValue("a"));
+  ASSERT_TRUE(node.set_parameter(rclcpp::Parameter("gain", 2.5)).successful);
+  EXPECT_EQ(gain.get<double>(), 2.5);
+  ASSERT_TRUE(node.set_parameter(rclcpp::Parameter("label", "b")).successful);
+  EXPECT_EQ(gain.get<double>(), 2.5);
+  EXPECT_EQ(label.get<std::string>(), "b");
+  ASSERT_TRUE(
+    node.set_parameters_atomically(
+      {rclcpp::Parameter("gain", 3.5), rclcpp::Parameter("label", "c")}).successful);
+  EXPECT_EQ(gain.get<double>(), 3.5);
+  EXPECT_EQ(label.get<std::string>(), "c");
+  // A refused set changes neither.
+  EXPECT_FALSE(
+    node.set_parameters_atomically(
+      {rclcpp::Parameter("gain", 4.5), rclcpp::Parameter("label", 1)}).successful);
+  EXPECT_EQ(gain.get<double>(), 3.5);
+  EXPECT_EQ(label.get<std::string>(), "c");
+  node.declare_parameter("other", rclcpp::ParameterValue(1));
+  ASSERT_TRUE(node.set_parameter(rclcpp::Parameter("other", 2)).successful);
+  EXPECT_EQ(gain.get<double>(), 3.5);
+}
+
 TEST_F(Parameters, ReadsAndUndeclarations)
 {
   rclcpp::Node node("readnode", rclcpp::NodeOptions().context(context({})));

@@ -471,22 +471,15 @@ SetParametersResult NodeParametersInterface::set_parameters_atomically(
     }
   }
 
-  // The checks run on a staged copy, so that a refusal leaves everything as it was.
-  ParameterMap staged = parameters_;
-  std::set<std::string> implicitly_declared;
+  // Everything is checked before anything changes, so that a refusal leaves everything as it
+  // was; then the values change in place, so that the references declare_parameter handed out
+  // stay valid and a set costs what it changes.
+  ParameterInfo undeclared;
+  undeclared.descriptor.dynamic_typing = true;
   for (const auto & parameter : parameters) {
     const std::string & name = parameter.get_name();
-    if (staged.count(name) == 0) {
-      ParameterInfo info;
-      info.descriptor.name = name;
-      info.descriptor.dynamic_typing = true;
-      staged[name] = std::move(info);
-      implicitly_declared.insert(name);
-    }
-  }
-  for (const auto & parameter : parameters) {
-    const std::string & name = parameter.get_name();
-    ParameterInfo & info = staged[name];
+    const auto it = parameters_.find(name);
+    const ParameterInfo & info = it != parameters_.end() ? it->second : undeclared;
     const rclcpp::ParameterValue & value = parameter.get_parameter_value();
     if (value.get_type() == PARAMETER_NOT_SET) {
       if (!info.descriptor.dynamic_typing && info.value.get_type() != PARAMETER_NOT_SET) {
@@ -508,24 +501,28 @@ SetParametersResult NodeParametersInterface::set_parameters_atomically(
   for (const auto & parameter : parameters) {
     const std::string & name = parameter.get_name();
     const rclcpp::ParameterValue & value = parameter.get_parameter_value();
+    const auto it = parameters_.find(name);
     if (value.get_type() == PARAMETER_NOT_SET) {
-      if (implicitly_declared.count(name) == 0) {
+      if (it != parameters_.end()) {
         event.deleted_parameters.push_back(to_message(name, value));
+        parameters_.erase(it);
       }
-      staged.erase(name);
       continue;
     }
-    ParameterInfo & info = staged[name];
-    info.value = value;
-    info.descriptor.name = name;
-    info.descriptor.type = value.get_type();
-    if (implicitly_declared.count(name) != 0) {
+    if (it == parameters_.end()) {
+      ParameterInfo & info = parameters_[name];
+      info = undeclared;
+      info.descriptor.name = name;
+      info.descriptor.type = value.get_type();
+      info.value = value;
       event.new_parameters.push_back(to_message(name, value));
     } else {
+      it->second.value = value;
+      it->second.descriptor.name = name;
+      it->second.descriptor.type = value.get_type();
       event.changed_parameters.push_back(to_message(name, value));
     }
   }
-  parameters_.swap(staged);
   publish_event(std::move(event));
   return success();
 }
