@@ -17,7 +17,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -26,18 +28,31 @@ namespace rclcpp
 namespace detail
 {
 
-/// The log of samples a subscription refused as malformed. A hostile or broken publisher
-/// must not flood it: the first sample for a publisher and reason is logged at once, later
-/// ones are counted and reported at most once per interval.
+/// The log of samples a subscription refused as malformed. Hostile or broken publishers must
+/// not flood it, however many there are, nor grow its memory: the first sample for a
+/// publisher and reason is logged at once, later ones are counted and reported at most once
+/// per interval. Up to kMaxTallies publishers and reasons are followed so; past them, at most
+/// kMaxUntrackedLines first lines per interval in all, and then one line per interval that
+/// counts the rest.
 class RefusedSamples
 {
 public:
-  explicit RefusedSamples(std::string topic_name);
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+  explicit RefusedSamples(std::string topic_name, Clock clock = & std::chrono::steady_clock::now);
+  /// Reports what is still counted and unreported.
+  ~RefusedSamples();
+  RefusedSamples(const RefusedSamples &) = delete;
+  RefusedSamples & operator=(const RefusedSamples &) = delete;
 
   /// `reason` is a text with static storage, as the deserializer gives it.
   void report(uint64_t publication_handle, const char * reason);
 
   static constexpr std::chrono::seconds kInterval{10};
+  static constexpr size_t kMaxTallies = 64;
+  static constexpr uint32_t kMaxUntrackedLines = 10;
+  /// Publishers counted in one interval's summary; past it the summary says "at least".
+  static constexpr size_t kMaxCountedPublishers = 1024;
 
 private:
   struct Tally
@@ -46,10 +61,26 @@ private:
     std::chrono::steady_clock::time_point last_report;
   };
 
+  /// Samples of publishers beyond the tallies, in the current interval.
+  struct Untracked
+  {
+    std::chrono::steady_clock::time_point interval_start;
+    uint32_t lines = 0;
+    uint64_t unreported = 0;
+    std::set<uint64_t> publishers;
+  };
+
   void forget_quiet_publishers(std::chrono::steady_clock::time_point now);
+  void report_untracked(
+    uint64_t publication_handle, const char * reason, std::chrono::steady_clock::time_point now);
+  void log_first(const char * reason) const;
+  void log_more(uint64_t count, const char * reason) const;
+  void log_untracked_summary();
 
   std::string topic_name_;
+  Clock clock_;
   std::map<std::pair<uint64_t, const char *>, Tally> tallies_;
+  Untracked untracked_;
 };
 
 }  // namespace detail

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -26,6 +28,7 @@
 #include "rclcpp/logging.hpp"
 #include "rclcpp/time.hpp"
 #include "rcutils/logging.h"
+#include "refused_samples.hpp"
 
 namespace
 {
@@ -108,6 +111,47 @@ TEST_F(ThrottledLogging, OneRecordPerPeriodOfTheGivenClock)
   EXPECT_NE(
     err.find("[rclcpp|logging.hpp] RCLCPP_INFO_THROTTLE could not get current time stamp"),
     std::string::npos) << err;
+}
+
+// However many publishers send malformed samples, the log stays within its rate: 64 of them
+// are followed one by one, and the others share ten lines per interval and a summary.
+TEST_F(ThrottledLogging, RefusedSamplesOfManyPublishersStayWithinTheRate)
+{
+  using std::chrono::steady_clock;
+  steady_clock::time_point now{std::chrono::hours(1)};
+  {
+    rclcpp::detail::RefusedSamples refused("/imu", [&now]() {return now;});
+    const auto count = [](const char * text) {
+        return std::count_if(
+          g_records.begin(), g_records.end(), [text](const std::string & record) {
+            return record.find(text) != std::string::npos;
+          });
+      };
+    constexpr uint64_t kPublishers = 100;
+    constexpr uint64_t kSamples = 20;
+    for (uint64_t sample = 0; sample < kSamples; ++sample) {
+      for (uint64_t publisher = 1; publisher <= kPublishers; ++publisher) {
+        refused.report(publisher, "sequence longer than the payload");
+      }
+    }
+    EXPECT_EQ(g_records.size(), 64u + 10u);
+    EXPECT_EQ(count("Dropped a malformed sample on topic '/imu'"), 74);
+
+    g_records.clear();
+    now += std::chrono::seconds(10);
+    refused.report(kPublishers, "sequence longer than the payload");
+    // The untracked publishers' samples beyond the ten lines, counted in one line.
+    EXPECT_EQ(
+      count(
+        "710 more refused samples from 36 publishers in the last 10 s on topic '/imu'"), 1);
+    // Each followed publisher's count is reported as it is forgotten; the one that sent now is
+    // followed from here on.
+    EXPECT_EQ(count("Dropped 19 more malformed samples on topic '/imu'"), 64);
+    EXPECT_EQ(count("Dropped a malformed sample"), 1);
+    EXPECT_EQ(g_records.size(), 66u);
+    g_records.clear();
+  }
+  EXPECT_TRUE(g_records.empty());
 }
 
 }  // namespace
