@@ -408,10 +408,14 @@ int main(int argc, char * argv[])
     rclcpp::init(argc, argv);
     rclcpp::spin(std::make_shared<SimBase>());
   } catch (const std::exception & e) {
-    // A bad argument or a middleware failure ends the program with one line, not a core dump.
-    std::fprintf(stderr, "simbase: stopped on error: %s\n", e.what());
+    // A signal while the node is being made shuts the context down under it: an orderly stop.
+    const bool stopped_by_signal = rclcpp::signal_handlers_installed() && !rclcpp::ok();
+    if (!stopped_by_signal) {
+      // A bad argument or a middleware failure ends the program with one line, not a core dump.
+      std::fprintf(stderr, "simbase: stopped on error: %s\n", e.what());
+    }
     rclcpp::shutdown();
-    return 1;
+    return stopped_by_signal ? 0 : 1;
   }
   rclcpp::shutdown();
   return 0;

@@ -39,6 +39,7 @@
 #include "support/cases.hpp"
 #include "support/child_process.hpp"
 #include "support/dds_peer.hpp"
+#include "support/process_probe.hpp"
 #include "support/domain_ids.hpp"
 #include "support/programs.hpp"
 #include "support/service_peer.hpp"
@@ -622,6 +623,27 @@ struct Refusal
   std::string reason;
   bool exact;  // else the reason need only contain it
 };
+
+// Its handler goes in before the node, its parameters and its middleware exist: a signal then
+// shuts the context down under the node being made, which is an orderly stop all the same.
+TEST(SimbaseTest, SigintWhileItsNodeIsMadeEndsItWithStatusZero)
+{
+  for (int run = 0; run < 20; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    auto options = program_options(kSimBadStart);
+    options.separate_stderr = true;
+    ChildProcess base(simbase_path(), options);
+    const auto deadline = Clock::now() + kWait;
+    while (!catches_signal(base.pid(), SIGINT) && base.running() && Clock::now() < deadline) {
+    }
+    ASSERT_TRUE(base.send_signal(SIGINT)) << base.output();
+    const auto status = base.wait_exit(kWait);
+    ASSERT_TRUE(status.has_value()) << "still running after SIGINT:\n" << base.output();
+    base.wait_for_end_of_output(kWait);
+    EXPECT_TRUE(exited_cleanly(*status)) << describe_status(*status) << "\n" << base.output();
+    EXPECT_EQ(base.output().find("stopped on error"), std::string::npos) << base.output();
+  }
+}
 
 TEST(SimbaseTest, RunTimeValuesAreCheckedAndTakeEffect)
 {
