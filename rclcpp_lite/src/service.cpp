@@ -15,7 +15,9 @@
 
 #include "rclcpp/service.hpp"
 
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "dds/error.hpp"
@@ -59,15 +61,38 @@ bool ServiceBase::take_type_erased_request(void * request, rmw_request_id_t & re
 }
 
 void ServiceBase::send_type_erased_response(
-  const rmw_request_id_t & request_id, const void * response)
+  const rmw_request_id_t & request_id, const void * response, CopyResponse copy)
 {
-  if (!server_->send_response(request_id, response)) {
-    // The client went away, or never showed the reader its reply would reach.
-    RCLCPP_WARN(
-      rclcpp::get_logger(logger_name_).get_child("rclcpp"),
-      "failed to send response to %s (timeout): client will not receive response",
-      service_name_.c_str());
+  server_->send_response(request_id, response, copy);
+  report_dropped_responses();
+}
+
+void ServiceBase::send_waiting_responses()
+{
+  server_->send_held_responses();
+  report_dropped_responses();
+}
+
+void ServiceBase::report_dropped_responses()
+{
+  // A requester that cannot be answered gets no line of its own: a flood of them must not
+  // flood the log. One line per interval says how many there were.
+  constexpr std::chrono::seconds kInterval(10);
+  std::lock_guard<std::mutex> lock(dropped_mutex_);
+  dropped_unreported_ += server_->take_dropped_count();
+  const auto now = std::chrono::steady_clock::now();
+  if (dropped_unreported_ == 0 || (dropped_reported_ && now - dropped_reported_at_ < kInterval)) {
+    return;
   }
+  RCLCPP_WARN(
+    rclcpp::get_logger(logger_name_).get_child("rclcpp"),
+    "dropped %llu responses on %s: the client was gone, or its reply reader did not show up "
+    "within 100 ms (at most one such line every %lld s)",
+    static_cast<unsigned long long>(dropped_unreported_),  // NOLINT(runtime/int)
+    service_name_.c_str(), static_cast<long long>(kInterval.count()));  // NOLINT(runtime/int)
+  dropped_unreported_ = 0;
+  dropped_reported_ = true;
+  dropped_reported_at_ = now;
 }
 
 }  // namespace rclcpp

@@ -53,6 +53,7 @@ public:
     kReply = 3,
     kSubscriptionEvent = 4,
     kPublisherEvent = 5,
+    kReplyReader = 6,
   };
   static constexpr int kKindBits = 3;
   static constexpr intptr_t kKindMask = (1 << kKindBits) - 1;
@@ -138,7 +139,8 @@ public:
 
   /// Waits for work for at most `timeout` (negative: until there is some) and runs it: due
   /// timers first, then messages in the order the subscriptions were made, then requests to
-  /// services, then replies to clients, then QoS events;
+  /// services, then replies to clients, then QoS events, then responses that waited for their
+  /// clients' readers;
   /// stops between callbacks once `keep_going` says so.
   template<typename KeepGoing>
   RCLCPP_LITE_HOT void wait_and_execute(std::chrono::nanoseconds timeout, KeepGoing keep_going)
@@ -255,6 +257,8 @@ private:
         const intptr_t index = static_cast<intptr_t>(services_.size());
         services_.push_back(service);
         wait_set_->attach_requests(service->get_server(), (index << kKindBits) | kRequest);
+        wait_set_->attach_reply_readers(
+          service->get_server(), (index << kKindBits) | kReplyReader);
       }
       for (const auto & client : entities.clients) {
         const intptr_t index = static_cast<intptr_t>(clients_.size());
@@ -293,9 +297,14 @@ private:
         }
         break;
       case kRequest:
+      case kReplyReader:
         if (index < services_.size()) {
           if (auto service = services_[index].lock()) {
-            service->take_and_dispatch();
+            if ((token & kKindMask) == kRequest) {
+              service->take_and_dispatch();
+            } else {
+              service->send_waiting_responses();
+            }
             return;
           }
         }

@@ -17,9 +17,12 @@
 // in every callback form, several clients of one service at once, replies meant for another
 // client left alone, and waiting for a service.
 
+#include <dds/dds.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <future>
@@ -30,11 +33,16 @@
 #include <utility>
 #include <vector>
 
+#include "dds/endpoint_topic.hpp"
+#include "dds/message_topic.hpp"
+#include "dds/qos_mapping.hpp"
 #include "rcl_interfaces/srv/list_parameters.hpp"
 #include "rcl_interfaces/srv/set_parameters.hpp"
 #include "rcl_interfaces/srv/set_parameters_atomically.hpp"
 #include "rclcpp/rclcpp.hpp"
 #include "rclcpp_lite_test_msgs/srv/echo.hpp"
+#include "rcutils/logging.h"
+#include "rosidl_typesupport_introspection_cpp/service_introspection.hpp"
 
 namespace
 {
@@ -333,6 +341,243 @@ TEST_F(ServicesTest, MalformedSetRequestsAreRefusedAndTheNodeLivesOn)
   EXPECT_EQ(
     rclcpp::spin_until_future_complete(client_node_, list_future, 20s),
     rclcpp::FutureReturnCode::SUCCESS);
+}
+
+// ---- Requesters that cannot be answered ------------------------------------------------------
+
+/// A client written on Cyclone's C API, as a careless or hostile peer may have one: a request
+/// writer with or without a client id, and a reply reader only when asked for.
+class RawRequester
+{
+public:
+  RawRequester(const std::string & service_name, bool with_client_id)
+  : participant_(dds_create_participant(kDomainId, nullptr, nullptr)), service_(service_name)
+  {
+    if (with_client_id) {
+      std::array<uint8_t, 16> id{};
+      id.fill(0x5a);
+      user_data_ = rclcpp::detail::service_endpoint_user_data("clientid", id);
+    }
+    const int32_t topic = rclcpp::detail::create_message_topic(
+      participant_, "rq" + service_name + "Request", *members().request_members_, true);
+    writer_ = dds_create_writer(participant_, topic, qos(), nullptr);
+  }
+  ~RawRequester() {dds_delete(participant_);}
+  RawRequester(const RawRequester &) = delete;
+  RawRequester & operator=(const RawRequester &) = delete;
+
+  bool valid() const {return participant_ > 0 && writer_ > 0;}
+
+  bool matched() const
+  {
+    dds_publication_matched_status_t status{};
+    return dds_get_publication_matched_status(writer_, &status) == DDS_RETCODE_OK &&
+           status.current_count > 0;
+  }
+
+  void send(int64_t sequence)
+  {
+    Echo::Request request;
+    request.text = "flood";
+    rclcpp::detail::FramedMessage framed;
+    framed.header.guid = 0x5a5a;
+    framed.header.sequence = sequence;
+    framed.message = &request;
+    EXPECT_EQ(dds_write(writer_, &framed), DDS_RETCODE_OK);
+  }
+
+  void open_reply_reader()
+  {
+    const int32_t topic = rclcpp::detail::create_message_topic(
+      participant_, "rr" + service_ + "Reply", *members().response_members_, true);
+    reader_ = dds_create_reader(participant_, topic, qos(), nullptr);
+  }
+
+  /// Takes what came, and says how many replies that makes so far.
+  size_t replies()
+  {
+    for (;; ) {
+      Echo::Response response;
+      const auto taken =
+        rclcpp::detail::take_message(reader_, *members().response_members_, &response, true);
+      if (!taken.found) {
+        return replies_;
+      }
+      replies_ += taken.status > 0 ? 1 : 0;
+    }
+  }
+
+private:
+  static const rosidl_typesupport_introspection_cpp::ServiceMembers & members()
+  {
+    return *static_cast<const rosidl_typesupport_introspection_cpp::ServiceMembers *>(
+      rosidl_typesupport_introspection_cpp::get_service_type_support_handle<Echo>()->data);
+  }
+
+  dds_qos_t * qos()
+  {
+    qos_.reset(rclcpp::detail::make_endpoint_qos(rclcpp::ServicesQoS()));
+    if (!user_data_.empty()) {
+      dds_qset_userdata(qos_.get(), user_data_.data(), user_data_.size());
+    }
+    return qos_.get();
+  }
+
+  int32_t participant_;
+  std::string service_;
+  std::string user_data_;
+  std::unique_ptr<dds_qos_t, void (*)(dds_qos_t *)> qos_{nullptr, &dds_delete_qos};
+  int32_t writer_ = 0;
+  int32_t reader_ = 0;
+  size_t replies_ = 0;
+};
+
+std::mutex g_log_mutex;
+std::vector<std::string> g_log;
+
+void capture_log(
+  const rcutils_log_location_t *, int, const char *, rcutils_time_point_value_t,
+  const char * format, va_list * args)
+{
+  char text[1024];
+  va_list copy;
+  va_copy(copy, *args);
+  vsnprintf(text, sizeof(text), format, copy);
+  va_end(copy);
+  std::lock_guard<std::mutex> lock(g_log_mutex);
+  g_log.emplace_back(text);
+}
+
+size_t logged(const std::string & part)
+{
+  std::lock_guard<std::mutex> lock(g_log_mutex);
+  return std::count_if(
+    g_log.begin(), g_log.end(),
+    [&part](const std::string & line) {return line.find(part) != std::string::npos;});
+}
+
+class UnansweredRequesters : public ServicesTest
+{
+protected:
+  void SetUp() override
+  {
+    ServicesTest::SetUp();
+    {
+      std::lock_guard<std::mutex> lock(g_log_mutex);
+      g_log.clear();
+    }
+    previous_handler_ = rcutils_logging_get_output_handler();
+    rcutils_logging_set_output_handler(capture_log);
+  }
+
+  void TearDown() override
+  {
+    ServicesTest::TearDown();
+    rcutils_logging_set_output_handler(previous_handler_);
+  }
+
+  rcutils_logging_output_handler_t previous_handler_ = nullptr;
+};
+
+// A requester that has no reply reader takes nothing from the others: a flood of its requests
+// leaves the service answering everybody else, and the log gets no line per request.
+TEST_F(UnansweredRequesters, AFloodOfThemLeavesTheServiceAnsweringTheOthers)
+{
+  auto echo = server_node_->create_service<Echo>(
+    "echo", [](const std::shared_ptr<Echo::Request> request,
+    std::shared_ptr<Echo::Response> response) {response->text = request->text;});
+  serve();
+  auto client = client_node_->create_client<Echo>("echo");
+  ASSERT_TRUE(client->wait_for_service(20s));
+  for (const bool with_client_id : {true, false}) {
+    SCOPED_TRACE(with_client_id ? "with a client id" : "without a client id");
+    RawRequester flooder("/echo", with_client_id);
+    ASSERT_TRUE(flooder.valid());
+    for (int i = 0; i < 2000 && !flooder.matched(); ++i) {
+      std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(flooder.matched());
+    // A request every 2 ms for 1.5 s; another client asks five times meanwhile.
+    std::thread flood(
+      [&flooder]() {
+        for (int64_t sequence = 1; sequence <= 750; ++sequence) {
+          flooder.send(sequence);
+          std::this_thread::sleep_for(2ms);
+        }
+      });
+    int answered = 0;
+    for (int request = 0; request < 5; ++request) {
+      std::this_thread::sleep_for(250ms);
+      auto future = client->async_send_request(echo_request("mine", request));
+      if (rclcpp::spin_until_future_complete(client_node_, future, 5s) ==
+        rclcpp::FutureReturnCode::SUCCESS)
+      {
+        ++answered;
+      } else {
+        client->remove_pending_request(future);
+      }
+    }
+    flood.join();
+    EXPECT_EQ(answered, 5);
+  }
+  EXPECT_EQ(logged("failed to send response"), 0u);
+  // The requester with an id was never answered: one line, not one per request.
+  EXPECT_EQ(logged("dropped "), 1u);
+}
+
+struct LateReaderCase
+{
+  const char * what;
+  std::chrono::milliseconds reader_after;
+  size_t replies;
+};
+
+// A reply to a client whose reply reader has not shown up yet waits for it, a while.
+TEST_F(UnansweredRequesters, AReplyWaitsForItsReaderAWhile)
+{
+  std::mutex mutex;
+  std::vector<rmw_request_id_t> waiting;
+  auto later = server_node_->create_service<Echo>(
+    "later", [&](const std::shared_ptr<rclcpp::Service<Echo>>,
+    const std::shared_ptr<rmw_request_id_t> request_id, const std::shared_ptr<Echo::Request>) {
+      std::lock_guard<std::mutex> lock(mutex);
+      waiting.push_back(*request_id);
+    });
+  serve();
+  const std::vector<LateReaderCase> cases = {
+    {"reader 20 ms after the reply", 20ms, 1},
+    {"reader 400 ms after the reply", 400ms, 0},
+  };
+  int64_t sequence = 0;
+  for (const auto & c : cases) {
+    SCOPED_TRACE(c.what);
+    RawRequester requester("/later", true);
+    for (int i = 0; i < 2000 && !requester.matched(); ++i) {
+      std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(requester.matched());
+    requester.send(++sequence);
+    rmw_request_id_t request_id{};
+    for (int i = 0; i < 2000 && request_id.sequence_number != sequence; ++i) {
+      std::this_thread::sleep_for(5ms);
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!waiting.empty()) {
+        request_id = waiting.back();
+        waiting.clear();
+      }
+    }
+    ASSERT_EQ(request_id.sequence_number, sequence);
+    Echo::Response response;
+    response.text = "late";
+    later->send_response(request_id, response);
+    std::this_thread::sleep_for(c.reader_after);
+    requester.open_reply_reader();
+    for (int i = 0; i < 200 && requester.replies() < 1; ++i) {
+      std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(requester.replies(), c.replies);
+  }
+  EXPECT_EQ(logged("dropped 1 responses on /later"), 1u);
 }
 
 }  // namespace

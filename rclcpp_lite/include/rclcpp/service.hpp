@@ -16,7 +16,10 @@
 #ifndef RCLCPP__SERVICE_HPP_
 #define RCLCPP__SERVICE_HPP_
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -59,17 +62,34 @@ public:
   /// answered.
   virtual void take_and_dispatch() = 0;
 
+  /// For executors, when a client's reply reader has matched: sends the responses that were
+  /// waiting for it.
+  void send_waiting_responses();
+
 protected:
+  /// A copy of a response, kept while it waits for its client's reply reader.
+  using ResponseCopy = std::shared_ptr<const void>;
+  using CopyResponse = ResponseCopy (*)(const void * response);
+
   /// True when a request was taken into `request`; a refused one is logged and skipped.
   bool take_type_erased_request(void * request, rmw_request_id_t & request_id);
-  /// Throws RCLError when the response cannot be sent.
-  void send_type_erased_response(const rmw_request_id_t & request_id, const void * response);
+  /// Sends the response, or, when the client's reply reader has not shown up yet, a copy made
+  /// with `copy` once it does. Never waits.
+  void send_type_erased_response(
+    const rmw_request_id_t & request_id, const void * response, CopyResponse copy);
 
 private:
+  void report_dropped_responses();
+
   std::string service_name_;
   std::string logger_name_;
   std::unique_ptr<detail::ServiceServer> server_;
   std::unique_ptr<detail::RefusedSamples> refused_requests_;
+  // A deferred response may be sent from any thread.
+  std::mutex dropped_mutex_;
+  uint64_t dropped_unreported_ = 0;
+  std::chrono::steady_clock::time_point dropped_reported_at_;
+  bool dropped_reported_ = false;
 };
 
 template<typename ServiceT>
@@ -100,7 +120,7 @@ public:
   /// Answers the request `request_id`; for callbacks that answer later.
   void send_response(rmw_request_id_t & request_id, typename ServiceT::Response & response)
   {
-    send_type_erased_response(request_id, &response);
+    send_type_erased_response(request_id, &response, &copy_response);
   }
 
   void take_and_dispatch() override
@@ -118,6 +138,12 @@ public:
   }
 
 private:
+  static ResponseCopy copy_response(const void * response)
+  {
+    return std::make_shared<const typename ServiceT::Response>(
+      *static_cast<const typename ServiceT::Response *>(response));
+  }
+
   AnyServiceCallback<ServiceT> any_callback_;
 };
 

@@ -22,11 +22,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "dds/endpoint_topic.hpp"
+#include "dds/error.hpp"
 #include "dds/qos_mapping.hpp"
 
 namespace rclcpp
@@ -36,9 +36,6 @@ namespace detail
 
 namespace
 {
-
-// How long a reply waits for its client's reply reader, as in ROS 2's Cyclone DDS layer.
-constexpr auto kReplyReaderPatience = std::chrono::milliseconds(100);
 
 const rosidl_typesupport_introspection_cpp::ServiceMembers & service_members(
   const rosidl_service_type_support_t * type_support)
@@ -85,6 +82,11 @@ ServiceServer::ServiceServer(
   replies_ = std::make_unique<Writer>(
     std::move(participant), graph_node, reply_topic_of(members, ros_service_name, qos, user_data),
     qos);
+  max_held_ = std::max<size_t>(qos.depth(), 1);
+  const dds_return_t ret = dds_set_status_mask(replies_->handle(), DDS_PUBLICATION_MATCHED_STATUS);
+  if (ret != DDS_RETCODE_OK) {
+    RCLCPP_LITE_THROW_DDS_ERROR("could not create service: failed to watch its clients", ret);
+  }
 }
 
 ServiceServer::~ServiceServer() = default;
@@ -98,7 +100,8 @@ TakenSample ServiceServer::take_request(void * request, rmw_request_id_t & reque
   return taken;
 }
 
-bool ServiceServer::send_response(const rmw_request_id_t & request_id, const void * response)
+void ServiceServer::send_response(
+  const rmw_request_id_t & request_id, const void * response, CopyResponse copy)
 {
   FramedMessage framed;
   std::memcpy(&framed.header.guid, request_id.writer_guid, 8);
@@ -110,30 +113,57 @@ bool ServiceServer::send_response(const rmw_request_id_t & request_id, const voi
   dds_builtintopic_endpoint_t * requester =
     dds_get_matched_publication_data(requests_->handle(), publication);
   if (requester == nullptr) {
-    return false;
+    ++dropped_;
+    return;
   }
-  const std::string client_id = service_endpoint_id_in(user_data_of(requester), "clientid");
-  const dds_guid_t client_participant = requester->participant_key;
+  std::string client_id = service_endpoint_id_in(user_data_of(requester), "clientid");
   dds_builtintopic_free_endpoint(requester);
-  // The reply reader is the one with the client's id; a client that gives none is looked for
-  // by its participant. Either way a reply written before the reader is matched never reaches
-  // it, so it waits a little for that.
-  const auto give_up = std::chrono::steady_clock::now() + kReplyReaderPatience;
-  while (!client_reader_matched(client_id, client_participant)) {
-    if (std::chrono::steady_clock::now() >= give_up) {
-      // Without an id the client cannot be told apart for sure: it is answered anyway.
-      if (!client_id.empty()) {
-        return false;
-      }
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (client_id.empty() || client_reader_matched(client_id)) {
+    write(framed);
+    return;
   }
-  return replies_->write(&framed) == DDS_RETCODE_OK;
+  const auto now = std::chrono::steady_clock::now();
+  HeldReply held{framed, copy(response), std::move(client_id), now};
+  held.framed.message = held.response.get();
+  std::lock_guard<std::mutex> lock(held_mutex_);
+  while (!held_.empty() && now - held_.front().since >= kReplyReaderPatience) {
+    held_.pop_front();
+    ++dropped_;
+  }
+  if (held_.size() >= max_held_) {
+    held_.pop_front();
+    ++dropped_;
+  }
+  held_.push_back(std::move(held));
 }
 
-bool ServiceServer::client_reader_matched(
-  const std::string & client_id, const dds_guid_t & client_participant) const
+void ServiceServer::send_held_responses()
+{
+  uint32_t status = 0;
+  dds_take_status(replies_->handle(), &status, DDS_PUBLICATION_MATCHED_STATUS);
+  std::lock_guard<std::mutex> lock(held_mutex_);
+  const auto now = std::chrono::steady_clock::now();
+  for (auto it = held_.begin(); it != held_.end(); ) {
+    if (now - it->since >= kReplyReaderPatience) {
+      ++dropped_;
+    } else if (client_reader_matched(it->client_id)) {
+      write(it->framed);
+    } else {
+      ++it;
+      continue;
+    }
+    it = held_.erase(it);
+  }
+}
+
+void ServiceServer::write(const FramedMessage & framed)
+{
+  if (replies_->write(&framed) != DDS_RETCODE_OK) {
+    ++dropped_;
+  }
+}
+
+bool ServiceServer::client_reader_matched(const std::string & client_id) const
 {
   const int32_t writer = replies_->handle();
   std::vector<dds_instance_handle_t> handles(16);
@@ -146,9 +176,8 @@ bool ServiceServer::client_reader_matched(
   for (dds_return_t i = 0; i < count; ++i) {
     dds_builtintopic_endpoint_t * reader =
       dds_get_matched_subscription_data(writer, handles[static_cast<size_t>(i)]);
-    const bool same = reader != nullptr && (client_id.empty() ?
-      std::memcmp(reader->participant_key.v, client_participant.v, sizeof(dds_guid_t)) == 0 :
-      service_endpoint_id_in(user_data_of(reader), "clientid") == client_id);
+    const bool same = reader != nullptr &&
+      service_endpoint_id_in(user_data_of(reader), "clientid") == client_id;
     if (reader != nullptr) {
       dds_builtintopic_free_endpoint(reader);
     }

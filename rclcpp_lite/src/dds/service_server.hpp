@@ -18,8 +18,12 @@
 
 #include <dds/dds.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "dds/message_topic.hpp"
@@ -53,23 +57,51 @@ public:
   /// Takes the next request into `request`; `request_id` then says whom to answer.
   TakenSample take_request(void * request, rmw_request_id_t & request_id);
 
-  /// Sends `response` to the client that asked `request_id`. As ROS 2 does, it first waits a
-  /// little for that client's reply reader to be matched, since a reply sent before it would
-  /// never reach it; false when it does not show up (a client without an id is answered
-  /// anyway), or the client is gone.
-  bool send_response(const rmw_request_id_t & request_id, const void * response);
+  using ResponseCopy = std::shared_ptr<const void>;
+  using CopyResponse = ResponseCopy (*)(const void * response);
+
+  /// Sends `response` to the client that asked `request_id`. A reply written before the
+  /// client's reply reader is matched would never reach it: when that reader, the one carrying
+  /// the client's id, has not shown up yet, a copy made with `copy` is held (at most the
+  /// service's history depth of them, the oldest dropped first) and sent by
+  /// send_held_responses() once it has, or dropped after kReplyReaderPatience. A client without
+  /// an id cannot be told apart: it is answered at once, as ROS 2 does. A client that is gone
+  /// gets nothing. Never waits. Safe from any thread.
+  void send_response(const rmw_request_id_t & request_id, const void * response, CopyResponse copy);
+
+  /// Sends the held replies whose readers have matched, and drops those that waited too long.
+  /// Resets the reply writer's matched status, which reply_writer() signals with.
+  void send_held_responses();
+
+  /// Replies dropped since the last call: their clients went, or their readers never came.
+  uint64_t take_dropped_count() {return dropped_.exchange(0);}
 
   /// The condition that triggers while a request waits to be taken.
   int32_t read_condition() const {return requests_->read_condition();}
+  /// The reply writer: its publication-matched status triggers when a client's reader comes.
+  int32_t reply_writer() const {return replies_->handle();}
+
+  static constexpr std::chrono::milliseconds kReplyReaderPatience{100};
 
 private:
-  /// Whether the reply writer is matched with the client's reply reader: the one carrying
-  /// `client_id`, or, for a client without one, any of `client_participant`.
-  bool client_reader_matched(
-    const std::string & client_id, const dds_guid_t & client_participant) const;
+  struct HeldReply
+  {
+    FramedMessage framed;
+    ResponseCopy response;
+    std::string client_id;
+    std::chrono::steady_clock::time_point since;
+  };
+
+  /// Whether the reply writer is matched with the reply reader carrying `client_id`.
+  bool client_reader_matched(const std::string & client_id) const;
+  void write(const FramedMessage & framed);
 
   std::unique_ptr<Reader> requests_;
   std::unique_ptr<Writer> replies_;
+  size_t max_held_;
+  std::mutex held_mutex_;
+  std::deque<HeldReply> held_;
+  std::atomic<uint64_t> dropped_{0};
 };
 
 }  // namespace detail

@@ -70,6 +70,11 @@ void WaitSet::attach_requests(const ServiceServer & server, intptr_t token)
   attach(server.read_condition(), token);
 }
 
+void WaitSet::attach_reply_readers(const ServiceServer & server, intptr_t token)
+{
+  attach(server.reply_writer(), token);
+}
+
 void WaitSet::attach_replies(const ServiceClient & client, intptr_t token)
 {
   attach(client.read_condition(), token);

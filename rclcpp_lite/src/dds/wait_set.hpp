@@ -44,6 +44,8 @@ public:
   void attach_message(const Reader & reader, intptr_t token);
   /// `token` comes back from wait() while a request waits to be taken from `server`.
   void attach_requests(const ServiceServer & server, intptr_t token);
+  /// `token` comes back from wait() when a client's reply reader has matched `server`.
+  void attach_reply_readers(const ServiceServer & server, intptr_t token);
   /// `token` comes back from wait() while a reply waits to be taken from `client`.
   void attach_replies(const ServiceClient & client, intptr_t token);
   /// `token` comes back from wait() when the endpoint meets an incompatible peer.
