@@ -303,7 +303,8 @@ TEST_F(LogOutput, LogLevelWarnKeepsInfoRecordsOffRosout)
   EXPECT_EQ(records[0].level, Log::WARN);
 }
 
-// Who has a /rosout publisher, offered with the QoS that rcl offers.
+// Who has a /rosout publisher, offered with the QoS that rcl offers, but for how long a write
+// may wait.
 TEST_F(LogOutput, RosoutPublisherFollowsTheSwitches)
 {
   struct Case
@@ -355,7 +356,9 @@ TEST_F(LogOutput, RosoutPublisherFollowsTheSwitches)
     EXPECT_EQ(history, DDS_HISTORY_KEEP_LAST);
     EXPECT_EQ(depth, 1000);
     EXPECT_EQ(reliability, DDS_RELIABILITY_RELIABLE);
-    EXPECT_EQ(max_blocking, DDS_INFINITY);
+    // Humble's waits for ever; a reader that stops acknowledging must not stall every thread
+    // that logs.
+    EXPECT_EQ(max_blocking, DDS_MSECS(1));
     EXPECT_EQ(durability, DDS_DURABILITY_TRANSIENT_LOCAL);
     EXPECT_EQ(lifespan, DDS_SECS(10));
     EXPECT_EQ(cleanup_delay, 0);

@@ -16,6 +16,10 @@
 // and domain ids and QoS values that the middleware cannot take refused, never wrapped.
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -26,7 +30,9 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 
+#include "dds/thread_stacks.hpp"
 #include "geometry_msgs/msg/twist.hpp"
 #include "rclcpp/rclcpp.hpp"
 
@@ -209,6 +215,67 @@ TEST(SupportedQos, LargestDepthAndKeepAllAreTaken)
         "/qos_limits", rclcpp::QoS(rclcpp::KeepAll())));
   }
   context->shutdown("test done");
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+size_t default_stack_size()
+{
+  pthread_attr_t attr;
+  size_t size = 0;
+  if (pthread_getattr_default_np(&attr) == 0) {
+    pthread_attr_getstacksize(&attr, &size);
+    pthread_attr_destroy(&attr);
+  }
+  return size;
+}
+
+// Under a tight address-space limit the middleware's threads get small stacks through its own
+// configuration; the process's default, which the threads of user code get, stays as it was.
+TEST(ThreadStacks, SmallOnesUnderATightLimitAreTheMiddlewaresAlone)
+{
+  if (kSanitized) {
+    GTEST_SKIP() << "a sanitizer's shadow memory alone is larger than any such limit";
+  }
+  const size_t before = default_stack_size();
+  if (before <= 1024 * 1024) {
+    GTEST_SKIP() << "default stacks are small here already";
+  }
+  // The limit goes on a child of its own, so that it cannot hurt the other tests.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;  // NOLINT(runtime/int): the format of /proc/self/statm
+    FILE * statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) {
+      _exit(10);
+    }
+    std::fclose(statm);
+    const rlim_t in_use = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    const rlimit limit{in_use + 40 * 1024 * 1024, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) {
+      _exit(11);
+    }
+    std::string config;
+    try {
+      config = rclcpp::detail::thread_stacks_config();
+    } catch (...) {
+      _exit(12);
+    }
+    if (config.find("<StackSize>1MiB</StackSize>") == std::string::npos) {
+      _exit(13);
+    }
+    _exit(default_stack_size() == before ? 0 : 14);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  // 13: no small stacks asked for; 14: the process's default was changed.
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "dds/error.hpp"
 #include "dds/message_topic.hpp"
 #include "dds/qos_mapping.hpp"
+#include "rcutils/logging_macros.h"
 #include "rclcpp/qos.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
 
@@ -152,8 +153,15 @@ rmw_dds_common::msg::ParticipantEntitiesInfo DiscoveryInfo::local() const
 
 void DiscoveryInfo::publish_locked()
 {
-  // Keep-last 1 with nobody to wait for: a write never blocks here.
-  dds_write(writer_, &info_);
+  // Keep-last 1 with nobody to wait for: a write never blocks here. It runs in destructors
+  // too, so a failure is told, not thrown: the graph then shows this participant's nodes as
+  // they were until the next change goes out.
+  const dds_return_t ret = dds_write(writer_, &info_);
+  if (ret != DDS_RETCODE_OK) {
+    RCUTILS_LOG_ERROR_NAMED(
+      "rmw_cyclonedds_cpp", "failed to announce this participant's nodes on ros_discovery_info: %s",
+      dds_error_text(ret).c_str());
+  }
 }
 
 }  // namespace detail

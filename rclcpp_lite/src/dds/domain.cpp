@@ -70,14 +70,18 @@ void acquire_domain(uint32_t domain_id, bool localhost_only, bool secured)
     ++entry.users;
     return;
   }
-  // As rmw_cyclonedds: its localhost fragment first, then the user's configuration. Cyclone
-  // reads CYCLONEDDS_URI by itself only for domains it makes implicitly, never for this one.
+  // As rmw_cyclonedds: its localhost fragment first, then the user's configuration, which may
+  // override what comes before it. Cyclone reads CYCLONEDDS_URI by itself only for domains it
+  // makes implicitly, never for this one.
   std::string config = localhost_only ? kLocalhostOnlyConfig : "";
+  const std::string stacks = thread_stacks_config();
+  if (!stacks.empty()) {
+    config += (config.empty() ? "" : ",") + stacks;
+  }
   const char * user_config = std::getenv("CYCLONEDDS_URI");
   if (user_config != nullptr && user_config[0] != '\0') {
     config += (config.empty() ? "" : ",") + std::string(user_config);
   }
-  fit_thread_stacks_to_address_space();
   const dds_entity_t domain = dds_create_domain(domain_id, config.c_str());
   if (domain < 0) {
     g_domains.erase(domain_id);

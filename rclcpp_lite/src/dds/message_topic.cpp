@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "dds/callback_guard.hpp"
 #include "dds/cdr.hpp"
 #include "hot_path.hpp"
 
@@ -70,6 +71,9 @@ struct MessageSertype : ddsi_sertype
   static constexpr size_t kSpareSerdataLimit = 16;
   mutable std::mutex spare_mutex;
   mutable std::vector<MessageSerdata *> spare_serdata;
+  // Cyclone calls the operations below from its own threads: what they throw is caught, the
+  // sample fails, and the first failure is reported.
+  mutable std::atomic<bool> failure_reported{false};
 };
 
 constexpr size_t kEncapsulationSize = 4;
@@ -129,13 +133,14 @@ RCLCPP_LITE_HOT MessageSerdata * new_serdata(const ddsi_sertype * type, ddsi_ser
 {
   const auto & message_type = *static_cast<const MessageSertype *>(type);
   MessageSerdata * serdata = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(message_type.spare_mutex);
-    if (!message_type.spare_serdata.empty()) {
-      serdata = message_type.spare_serdata.back();
-      message_type.spare_serdata.pop_back();
-    }
-  }
+  guard_callback(
+    message_type.failure_reported, "taking a spare sample", [&message_type, &serdata]() {
+      std::lock_guard<std::mutex> lock(message_type.spare_mutex);
+      if (!message_type.spare_serdata.empty()) {
+        serdata = message_type.spare_serdata.back();
+        message_type.spare_serdata.pop_back();
+      }
+    });
   if (serdata != nullptr) {
     static_cast<ddsi_serdata &>(*serdata) = ddsi_serdata{};
     serdata->payload.clear();
@@ -154,9 +159,17 @@ RCLCPP_LITE_HOT void delete_serdata(MessageSerdata * serdata)
   constexpr size_t kSparePayloadLimit = 4096;
   if (serdata->type != nullptr && serdata->payload.capacity() <= kSparePayloadLimit) {
     const auto & message_type = *static_cast<const MessageSertype *>(serdata->type);
-    std::lock_guard<std::mutex> lock(message_type.spare_mutex);
-    if (message_type.spare_serdata.size() < MessageSertype::kSpareSerdataLimit) {
-      message_type.spare_serdata.push_back(serdata);
+    bool kept = false;
+    guard_callback(
+      message_type.failure_reported, "keeping a spare sample", [&message_type, serdata, &kept]() {
+        std::lock_guard<std::mutex> lock(message_type.spare_mutex);
+        // Reserved when the type was made: this never allocates.
+        if (message_type.spare_serdata.size() < MessageSertype::kSpareSerdataLimit) {
+          message_type.spare_serdata.push_back(serdata);
+          kept = true;
+        }
+      });
+    if (kept) {
       return;
     }
   }
@@ -267,17 +280,25 @@ RCLCPP_LITE_HOT ddsi_serdata * serdata_from_ser(
   if (serdata == nullptr) {
     return nullptr;
   }
-  serdata->payload.resize(size);
-  // Fragments come in order and may overlap; each adds the bytes past what is already there.
-  uint32_t filled = 0;
-  for (; fragment != nullptr; fragment = fragment->nextfrag) {
-    if (fragment->maxp1 > filled && fragment->min <= filled) {
-      const unsigned char * bytes =
-        NN_RMSG_PAYLOADOFF(fragment->rmsg, NN_RDATA_PAYLOAD_OFF(fragment));
-      const uint32_t end = fragment->maxp1 < size ? fragment->maxp1 : static_cast<uint32_t>(size);
-      std::memcpy(serdata->payload.data() + filled, bytes + (filled - fragment->min), end - filled);
-      filled = end;
-    }
+  const bool made = guard_callback(
+    sertype_of(serdata).failure_reported, "receiving a sample", [serdata, fragment, size]() {
+      serdata->payload.resize(size);
+      // Fragments come in order and may overlap; each adds the bytes past what is already
+      // there.
+      uint32_t filled = 0;
+      for (const nn_rdata * part = fragment; part != nullptr; part = part->nextfrag) {
+        if (part->maxp1 > filled && part->min <= filled) {
+          const unsigned char * bytes = NN_RMSG_PAYLOADOFF(part->rmsg, NN_RDATA_PAYLOAD_OFF(part));
+          const uint32_t end = part->maxp1 < size ? part->maxp1 : static_cast<uint32_t>(size);
+          std::memcpy(
+            serdata->payload.data() + filled, bytes + (filled - part->min), end - filled);
+          filled = end;
+        }
+      }
+    });
+  if (!made) {
+    delete_serdata(serdata);
+    return nullptr;
   }
   return serdata;
 }
@@ -290,11 +311,18 @@ RCLCPP_LITE_HOT ddsi_serdata * serdata_from_ser_iov(
   if (serdata == nullptr) {
     return nullptr;
   }
-  serdata->payload.reserve(size);
-  for (ddsrt_msg_iovlen_t i = 0; i < niov && serdata->payload.size() < size; ++i) {
-    const auto * bytes = static_cast<const uint8_t *>(iov[i].iov_base);
-    const size_t length = std::min<size_t>(iov[i].iov_len, size - serdata->payload.size());
-    serdata->payload.insert(serdata->payload.end(), bytes, bytes + length);
+  const bool made = guard_callback(
+    sertype_of(serdata).failure_reported, "receiving a sample", [serdata, niov, iov, size]() {
+      serdata->payload.reserve(size);
+      for (ddsrt_msg_iovlen_t i = 0; i < niov && serdata->payload.size() < size; ++i) {
+        const auto * bytes = static_cast<const uint8_t *>(iov[i].iov_base);
+        const size_t length = std::min<size_t>(iov[i].iov_len, size - serdata->payload.size());
+        serdata->payload.insert(serdata->payload.end(), bytes, bytes + length);
+      }
+    });
+  if (!made) {
+    delete_serdata(serdata);
+    return nullptr;
   }
   return serdata;
 }
@@ -327,11 +355,18 @@ RCLCPP_LITE_HOT ddsi_serdata * serdata_from_sample(
         serdata->payload.shrink_to_fit();
       }
     } catch (...) {
+      // The write fails, and says so to whoever wrote.
       delete_serdata(serdata);
       return nullptr;
     }
-  } else {
-    serdata->payload.assign({0x00, 0x01, 0x00, 0x00});
+    return serdata;
+  }
+  const bool made = guard_callback(
+    sertype_of(serdata).failure_reported, "making a key sample",
+    [serdata]() {serdata->payload.assign({0x00, 0x01, 0x00, 0x00});});
+  if (!made) {
+    delete_serdata(serdata);
+    return nullptr;
   }
   return serdata;
 }
@@ -366,18 +401,31 @@ bool serdata_to_sample(const ddsi_serdata * serdata, void * sample, void **, voi
     return false;  // taken only through take_message(), which reads the header too
   }
   const auto & payload = static_cast<const MessageSerdata *>(serdata)->payload;
-  return cdr::deserialize(
-    *sertype_of(serdata).members, payload.data(), payload.size(), sample) == nullptr;
+  bool valid = false;
+  guard_callback(
+    sertype_of(serdata).failure_reported, "reading a sample", [&]() {
+      valid =
+      cdr::deserialize(*sertype_of(serdata).members, payload.data(), payload.size(), sample) ==
+      nullptr;
+    });
+  return valid;
 }
 
 ddsi_serdata * serdata_to_untyped(const ddsi_serdata * serdata)
 {
   // Keyless: the instance's key is empty, so a small key-only copy stands for every sample.
   MessageSerdata * untyped = new_serdata(serdata->type, SDK_KEY);
-  if (untyped != nullptr) {
-    untyped->payload.assign({0x00, 0x01, 0x00, 0x00});
-    untyped->type = nullptr;
+  if (untyped == nullptr) {
+    return nullptr;
   }
+  if (!guard_callback(
+      sertype_of(serdata).failure_reported, "making a key sample",
+      [untyped]() {untyped->payload.assign({0x00, 0x01, 0x00, 0x00});}))
+  {
+    delete_serdata(untyped);
+    return nullptr;
+  }
+  untyped->type = nullptr;
   return untyped;
 }
 
@@ -448,9 +496,13 @@ int32_t create_message_topic(
   type->allowed_data_representation = DDS_DATA_REPRESENTATION_FLAG_XCDR1;
   ddsi_sertype * registered = type;
   // Cyclone owns the type from here on: it may hand back an equal one it already has and free
-  // ours, and frees it with the topic.
-  return dds_create_topic_sertype(
+  // ours, and frees it with the topic. When it makes no topic, the type is still ours.
+  const int32_t topic = dds_create_topic_sertype(
     participant, dds_topic_name.c_str(), &registered, nullptr, nullptr, nullptr);
+  if (topic < 0) {
+    ddsi_sertype_unref(registered);
+  }
+  return topic;
 }
 
 RCLCPP_LITE_HOT TakenSample take_message(

@@ -17,6 +17,7 @@
 #include <dds/dds.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "dds/callback_guard.hpp"
 #include "dds/domain.hpp"
 #include "dds/error.hpp"
 #include "dds/message_topic.hpp"
@@ -75,28 +77,33 @@ private:
 
   static void sink(void * self, const dds_log_data_t * data)
   {
-    std::string line(data->message, data->size);
-    while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) {
-      line.pop_back();
-    }
-    // OpenSSL's reasons come with line breaks inside; the error stays one line.
-    for (auto & c : line) {
-      c = c == '\n' ? ' ' : c;
-    }
-    if ((data->priority & (DDS_LC_ERROR | DDS_LC_FATAL)) != 0) {
-      // Any of Cyclone's threads may log.
-      auto * errors = static_cast<CycloneErrors *>(self);
-      std::lock_guard<std::mutex> lock(errors->lines_mutex_);
-      errors->lines_.push_back(line);
-    } else {
-      // Anything else (another domain's thread, say) still reaches stderr.
-      std::fprintf(stderr, "%s\n", line.c_str());
-    }
+    auto * errors = static_cast<CycloneErrors *>(self);
+    // Cyclone's own thread, or the one making the participant: nothing may leave here.
+    guard_callback(
+      errors->failure_reported_, "keeping the middleware's error", [errors, data]() {
+        std::string line(data->message, data->size);
+        while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) {
+          line.pop_back();
+        }
+        // OpenSSL's reasons come with line breaks inside; the error stays one line.
+        for (auto & c : line) {
+          c = c == '\n' ? ' ' : c;
+        }
+        if ((data->priority & (DDS_LC_ERROR | DDS_LC_FATAL)) != 0) {
+          // Any of Cyclone's threads may log.
+          std::lock_guard<std::mutex> lock(errors->lines_mutex_);
+          errors->lines_.push_back(line);
+        } else {
+          // Anything else (another domain's thread, say) still reaches stderr.
+          std::fprintf(stderr, "%s\n", line.c_str());
+        }
+      });
   }
 
   std::lock_guard<std::mutex> lock_;
   mutable std::mutex lines_mutex_;
   std::vector<std::string> lines_;
+  std::atomic<bool> failure_reported_{false};
 };
 
 /// Puts the security properties on the participant's QoS when the enclave's files are all there.

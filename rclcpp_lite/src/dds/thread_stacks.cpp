@@ -37,6 +37,20 @@ namespace
 // with one to spare.
 constexpr size_t kMiddlewareThreads = 7;
 constexpr size_t kSmallStack = 1024 * 1024;
+// Every thread Cyclone 0.10 lets its configuration size, at kSmallStack. The extra receive
+// thread for unicast cannot be sized: with small stacks, one receive thread serves every
+// socket instead.
+constexpr const char * kSmallStacksConfig =
+  "<CycloneDDS><Domain><Threads>"
+  "<Thread name=\"gc\"><StackSize>1MiB</StackSize></Thread>"
+  "<Thread name=\"recv\"><StackSize>1MiB</StackSize></Thread>"
+  "<Thread name=\"tev\"><StackSize>1MiB</StackSize></Thread>"
+  "<Thread name=\"dq.builtins\"><StackSize>1MiB</StackSize></Thread>"
+  "<Thread name=\"dq.user\"><StackSize>1MiB</StackSize></Thread>"
+  "<Thread name=\"lease\"><StackSize>1MiB</StackSize></Thread>"
+  "<Thread name=\"xmit.user\"><StackSize>1MiB</StackSize></Thread>"
+  "</Threads><Internal><MultipleReceiveThreads>false</MultipleReceiveThreads></Internal>"
+  "</Domain></CycloneDDS>";
 // What the domain takes besides thread stacks: its heap, buffers and mappings.
 constexpr size_t kDomainFootprint = 8 * 1024 * 1024;
 
@@ -71,17 +85,17 @@ size_t room_needed(size_t stack_size)
 
 }  // namespace
 
-void fit_thread_stacks_to_address_space()
+std::string thread_stacks_config()
 {
   rlimit limit{};
   if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
-    return;
+    return "";
   }
   const size_t in_use = address_space_in_use();
   const size_t room = limit.rlim_cur > in_use ? limit.rlim_cur - in_use : 0;
   const size_t stack_size = default_stack_size();
-  if (room >= room_needed(stack_size)) {
-    return;
+  if (room >= room_needed(stack_size) || stack_size <= kSmallStack) {
+    return "";
   }
   if (room < room_needed(kSmallStack)) {
     exceptions::throw_from_rcl_error(
@@ -92,14 +106,7 @@ void fit_thread_stacks_to_address_space()
         " bytes free, at least " + std::to_string(room_needed(kSmallStack)) + " needed",
         __FILE__, __LINE__));
   }
-  if (stack_size > kSmallStack) {
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) == 0) {
-      pthread_attr_setstacksize(&attr, kSmallStack);
-      pthread_setattr_default_np(&attr);
-      pthread_attr_destroy(&attr);
-    }
-  }
+  return kSmallStacksConfig;
 }
 
 }  // namespace detail

@@ -16,6 +16,8 @@
 #ifndef DDS__THREAD_STACKS_HPP_
 #define DDS__THREAD_STACKS_HPP_
 
+#include <string>
+
 namespace rclcpp
 {
 namespace detail
@@ -24,9 +26,11 @@ namespace detail
 /// Makes room for the middleware's threads under a finite address-space limit (RLIMIT_AS):
 /// each thread reserves a whole default stack (often 8 MiB) of address space, and Cyclone
 /// aborts the process when one cannot be made. When the limit leaves too little room for
-/// default stacks, threads made from now on get small ones; when it leaves too little even
-/// for those, throws RCLError naming the limit. Does nothing without a limit.
-void fit_thread_stacks_to_address_space();
+/// default stacks, the Cyclone configuration fragment returned gives the domain's threads
+/// small ones (and one receive thread for all sockets); threads of anybody else keep theirs.
+/// When it leaves too little even for those, throws RCLError naming the limit. Empty without a
+/// limit, or with room enough.
+std::string thread_stacks_config();
 
 }  // namespace detail
 }  // namespace rclcpp

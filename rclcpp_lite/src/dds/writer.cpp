@@ -29,6 +29,13 @@ namespace rclcpp
 namespace detail
 {
 
+namespace
+{
+
+constexpr dds_duration_t kRosoutMaxBlockingTime = DDS_MSECS(1);
+
+}  // namespace
+
 Writer::Writer(
   std::shared_ptr<Participant> participant, uint64_t graph_node,
   const rosidl_message_type_support_t * type_support, const std::string & ros_topic_name,
@@ -46,6 +53,13 @@ Writer::Writer(
   const int32_t dds_topic =
     participant_->topic(*topic.members, topic.dds_topic_name, topic.framed);
   dds_qos_t * dds_qos = make_endpoint_qos(qos);
+  // Records go to /rosout under the logging mutex, from every thread that logs. Humble's
+  // writer waits for ever when a reader stops acknowledging (a tool under SIGSTOP) and its
+  // history is full, and with it every thread that logs; this one gives up on the record
+  // instead, which still reaches the console and the log file.
+  if (qos.reliability() == ReliabilityPolicy::Reliable && topic.dds_topic_name == "rt/rosout") {
+    dds_qset_reliability(dds_qos, DDS_RELIABILITY_RELIABLE, kRosoutMaxBlockingTime);
+  }
   if (!topic.user_data.empty()) {
     dds_qset_userdata(dds_qos, topic.user_data.data(), topic.user_data.size());
   }
