@@ -36,6 +36,12 @@ namespace
 std::atomic<int> g_failing_allocations{0};
 }  // namespace
 
+// AddressSanitizer brings an operator new of its own, which this one cannot stand in for.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kFailingAllocations = false;
+#else
+constexpr bool kFailingAllocations = true;
+
 void * operator new(std::size_t size)
 {
   if (g_failing_allocations.load() > 0 && g_failing_allocations.fetch_sub(1) > 0) {
@@ -61,6 +67,7 @@ void operator delete(void * block, std::size_t) noexcept
   std::free(block);
 }
 #pragma GCC diagnostic pop
+#endif
 
 namespace
 {
@@ -112,6 +119,9 @@ protected:
 
 TEST_F(Boundary, AnAllocationThatFailsFailsItsSampleOnly)
 {
+  if (!kFailingAllocations) {
+    GTEST_SKIP() << "the sanitizer's allocator cannot be made to fail here";
+  }
   std::vector<uint8_t> bytes(ddsi_serdata_size(sample_));
   ddsi_serdata_to_ser(sample_, 0, bytes.size(), bytes.data());
   ddsrt_iovec_t iov;
