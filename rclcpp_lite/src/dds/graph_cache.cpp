@@ -192,6 +192,8 @@ GraphCache::GraphCache(int32_t participant, DiscoveryInfo & discovery)
         RCLCPP_LITE_THROW_DDS_ERROR("failed to listen to the ROS graph", ret);
       }
     }
+    // What arrived before the listeners were there.
+    drain();
   } catch (...) {
     dds_set_listener(discovery_.reader(), nullptr);
     for (const auto & reader : readers) {
@@ -201,8 +203,6 @@ GraphCache::GraphCache(int32_t participant, DiscoveryInfo & discovery)
     }
     throw;
   }
-  // What arrived before the listeners were there.
-  drain();
 }
 
 GraphCache::~GraphCache()
@@ -298,6 +298,9 @@ std::map<Gid, rmw_dds_common::msg::ParticipantEntitiesInfo> GraphCache::remote_p
 
 GraphSnapshot GraphCache::snapshot()
 {
+  // Taken before the lock: a write of our own information holds its lock while Cyclone
+  // delivers it to other participants of this process, whose listeners take their cache's.
+  auto local = discovery_.local();
   std::lock_guard<std::mutex> lock(mutex_);
   take_discovery_info_locked();
 
@@ -313,7 +316,6 @@ GraphSnapshot GraphCache::snapshot()
     it = alive.count(it->first) ? std::next(it) : remote_.erase(it);
   }
   std::map<Gid, rmw_dds_common::msg::ParticipantEntitiesInfo> infos = remote_;
-  auto local = discovery_.local();
   infos[to_gid(local.gid)] = std::move(local);
 
   GraphSnapshot graph;

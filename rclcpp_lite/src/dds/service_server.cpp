@@ -140,7 +140,11 @@ void ServiceServer::send_response(
 void ServiceServer::send_held_responses()
 {
   uint32_t status = 0;
-  dds_take_status(replies_->handle(), &status, DDS_PUBLICATION_MATCHED_STATUS);
+  const dds_return_t ret =
+    dds_take_status(replies_->handle(), &status, DDS_PUBLICATION_MATCHED_STATUS);
+  if (ret != DDS_RETCODE_OK) {
+    RCLCPP_LITE_THROW_DDS_ERROR("failed to read the service's reply matches", ret);
+  }
   std::lock_guard<std::mutex> lock(held_mutex_);
   const auto now = std::chrono::steady_clock::now();
   for (auto it = held_.begin(); it != held_.end(); ) {
