@@ -293,9 +293,14 @@ TEST_F(GraphCache, KeepsOnlyTheLatestStateOfLiveParticipants)
   auto & cache = observer_->graph_cache();
   const int32_t reader = observer_->discovery().reader();
   EXPECT_TRUE(
-    eventually([&]() {return cache.remote_participants() == latest && held_samples(reader) == 0;}))
-    << cache.remote_participants().size() << " participants kept of " << latest.size() <<
-    ", " << held_samples(reader) << " samples held";
+    eventually(
+      [&]() {
+        return cache.remote_participants() == latest && held_samples(reader) == 0 &&
+        cache.gone_entities_held() == 0;
+      })) <<
+    cache.remote_participants().size() << " participants kept of " << latest.size() << ", " <<
+    held_samples(reader) << " samples held, " << cache.gone_entities_held() <<
+    " gone entities held";
 }
 
 struct CrowdCase

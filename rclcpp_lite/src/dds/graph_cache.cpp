@@ -296,6 +296,17 @@ std::map<Gid, rmw_dds_common::msg::ParticipantEntitiesInfo> GraphCache::remote_p
   return remote_;
 }
 
+size_t GraphCache::gone_entities_held()
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  size_t held = 0;
+  const auto count = [&held](const auto &) {++held;};
+  check_read(collect<dds_builtintopic_participant_t>(participants_, false, kNotAlive, count));
+  check_read(collect<dds_builtintopic_endpoint_t>(publications_, false, kNotAlive, count));
+  check_read(collect<dds_builtintopic_endpoint_t>(subscriptions_, false, kNotAlive, count));
+  return held;
+}
+
 GraphSnapshot GraphCache::snapshot()
 {
   // Taken before the lock: a write of our own information holds its lock while Cyclone

@@ -84,6 +84,9 @@ public:
 
   /// What is kept now of the other participants, by participant GID.
   std::map<Gid, rmw_dds_common::msg::ParticipantEntitiesInfo> remote_participants();
+  /// How many participants and endpoints that discovery reported gone the built-in topic
+  /// readers still hold.
+  size_t gone_entities_held();
 
 private:
   static void on_discovery_info(int32_t reader, void * self);
