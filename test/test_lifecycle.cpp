@@ -239,9 +239,10 @@ INSTANTIATE_TEST_SUITE_P(
     BadInputCase{"DomainIdNotANumber", kBadDomainId, Program::kGyrowatch,
       {}, "not-a-number", "ROS_DOMAIN_ID"},
     // Names that the grammar accepts but that are too long to be a ROS name.
+    // Humble's rcl refuses the name without saying why.
     BadInputCase{"TopicNameTooLong", kBadTopicName, Program::kTwirldrive,
       {"--ros-args", "-r", "/cmd_vel:=/" + std::string(300, 'a')}, nullptr,
-      "Invalid topic name"},
+      E2E_BUNDLED_RCLCPP ? "Invalid topic name" : "could not create publisher: error not set"},
     BadInputCase{"NodeNameTooLong", kBadNodeName, Program::kGyrowatch,
       {"--ros-args", "-r", "__node:=" + std::string(300, 'a')}, nullptr,
       "invalid node name"}),

@@ -61,6 +61,9 @@ std::vector<std::string> unexpected_lines(const ChildProcess & program)
 {
   std::vector<std::string> result;
   for (const auto & line : program.lines()) {
+    if (!E2E_BUNDLED_RCLCPP && is_humble_rosout_shutdown_note(line.text)) {
+      continue;
+    }
     if (!is_complete_known_line(line.text) || line.text.rfind("WARN", 0) == 0 ||
       line.text.rfind("ERROR", 0) == 0)
     {

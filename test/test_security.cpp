@@ -253,6 +253,8 @@ struct StartFaultCase
   std::vector<std::string> args;
   std::map<std::string, std::optional<std::string>> env;  // over Enforce with the keystore
   const char * complaint;  // "<ks>" is the keystore
+  // What Humble's rcl and rmw_cyclonedds_cpp say instead, where they say less; null: the same.
+  const char * humble_complaint = nullptr;
 };
 
 void PrintTo(const StartFaultCase & c, std::ostream * os) {*os << c.label;}
@@ -287,10 +289,17 @@ TEST_P(StartFaultTest, StopsWithOneLineNamingTheCause)
     }
   }
   ASSERT_EQ(stops.size(), 1u) << program.output();
-  const std::string complaint = replace_all(c.complaint, "<ks>", keystore().root());
+  const char * expected =
+    E2E_BUNDLED_RCLCPP || c.humble_complaint == nullptr ? c.complaint : c.humble_complaint;
+  const std::string complaint = replace_all(expected, "<ks>", keystore().root());
   EXPECT_NE(stops[0].find(complaint), std::string::npos) << program.output();
   EXPECT_TRUE(twirl_values(program).empty()) << program.output();
 }
+
+// Humble's stop line when the middleware refuses the participant, whatever the reason: the
+// reason goes to an ERROR record of rmw_cyclonedds_cpp before it.
+constexpr const char * kHumbleNodeRefused =
+  "failed to initialize rcl node: rcl node's rmw handle is invalid";
 
 INSTANTIATE_TEST_SUITE_P(
   Security, StartFaultTest,
@@ -303,31 +312,36 @@ INSTANTIATE_TEST_SUITE_P(
       {"--ros-args", "--enclave", "twirldrive"}, {},
       "failed to initialize rcl: Enclave name is not valid: 'context name must be absolute, it "
       "must lead with a '/''"},
+    // Humble drops the name's first letter and looks for that enclave.
     StartFaultCase{"EnforceRelativeOverride", Program::kTwirldrive, {},
       {{"ROS_SECURITY_ENCLAVE_OVERRIDE", "twirldrive"}},
-      "ROS_SECURITY_ENCLAVE_OVERRIDE is 'twirldrive': Enclave name is not valid"},
+      "ROS_SECURITY_ENCLAVE_OVERRIDE is 'twirldrive': Enclave name is not valid",
+      "failed to initialize rcl: SECURITY ERROR: directory '<ks>/enclaves/wirldrive' does not "
+      "exist."},
     StartFaultCase{"EnforceWithoutKeystore", Program::kTwirldrive,
       {"--ros-args", "--enclave", "/twirldrive"}, {{"ROS_SECURITY_KEYSTORE", std::nullopt}},
-      "ROS_SECURITY_KEYSTORE is not set"},
+      "ROS_SECURITY_KEYSTORE is not set", "failed to initialize rcl: error not set"},
     StartFaultCase{"EnforceMissingFile", Program::kTwirldrive,
       {"--ros-args", "--enclave", "/incomplete"}, {},
       "could not find all security files in '<ks>/enclaves/incomplete': missing "
-      "permissions.p7s"},
+      "permissions.p7s", kHumbleNodeRefused},
     // The middleware's refusals hold under Permissive too, as in Humble.
     StartFaultCase{"ExpiredCertificate", Program::kTwirldrive,
       {"--ros-args", "--enclave", "/expired"}, {{"ROS_SECURITY_STRATEGY", std::nullopt}},
-      "certificate has expired"},
+      "certificate has expired", kHumbleNodeRefused},
     StartFaultCase{"CertificateOfAnotherCa", Program::kTwirldrive,
       {"--ros-args", "--enclave", "/foreign"}, {{"ROS_SECURITY_STRATEGY", std::nullopt}},
-      "Certificate not valid: error: unable to get local"},
+      "Certificate not valid: error: unable to get local", kHumbleNodeRefused},
     StartFaultCase{"PermissionsSignedByTheEnclave", Program::kTwirldrive,
       {"--ros-args", "--enclave", "/forged"}, {},
-      "Failed to parse PKCS7 SMIME document"},
+      "Failed to parse PKCS7 SMIME document", kHumbleNodeRefused},
     StartFaultCase{"TopicNotGranted", Program::kTwirldrive,
       {"--ros-args", "--enclave", "/no_cmd_vel"}, {},
-      "failed to create topic 'rt/cmd_vel' (Not Allowed By Security)"},
+      "failed to create topic 'rt/cmd_vel' (Not Allowed By Security)",
+      "could not create publisher: failed to create topic [rt/cmd_vel] for unknown reasons"},
     StartFaultCase{"AnotherProgramsEnclave", Program::kGyrowatch,
-      {"--ros-args", "--enclave", "/twirldrive"}, {}, "(Not Allowed By Security)"}),
+      {"--ros-args", "--enclave", "/twirldrive"}, {}, "(Not Allowed By Security)",
+      "failed to create topic [rr/gyrowatch/get_parametersReply] for unknown reasons"}),
   case_label<StartFaultCase>);
 
 // ---- Permissive: unsecured, as in Humble, but said out loud --------------------------------
@@ -337,6 +351,8 @@ struct ExpectedRecord
   const char * severity;
   const char * logger;
   const char * fragment;  // "<ks>" is the keystore
+  // Humble's rcl runs unsecured silently: the warnings that say so are the bundled library's.
+  bool bundled_only = true;
 };
 
 struct PermissiveCase
@@ -381,6 +397,9 @@ TEST_P(PermissiveTest, RunsUnsecuredAndWarns)
   ASSERT_TRUE(heard) << twirl.output();
 
   for (const auto & expected : c.records) {
+    if (expected.bundled_only && !E2E_BUNDLED_RCLCPP) {
+      continue;
+    }
     const std::string fragment = replace_all(expected.fragment, "<ks>", keystore().root());
     bool found = false;
     for (const auto & record : records(twirl)) {
@@ -399,8 +418,8 @@ INSTANTIATE_TEST_SUITE_P(
       {{"WARN", "rcl", "SECURITY WARNING: directory '<ks>/enclaves/ghost' does not exist. "
         "ROS_SECURITY_STRATEGY is not 'Enforce', so this process runs unsecured"}}},
     PermissiveCase{"MissingFile", {"--ros-args", "--enclave", "/incomplete"}, {},
-      {{"INFO", "rcl", "Found security directory: <ks>/enclaves/incomplete"},
-        {"INFO", "rmw_cyclonedds_cpp", "could not find all security files"},
+      {{"INFO", "rcl", "Found security directory: <ks>/enclaves/incomplete", false},
+        {"INFO", "rmw_cyclonedds_cpp", "could not find all security files", false},
         {"WARN", "rmw_cyclonedds_cpp", "missing permissions.p7s; ROS_SECURITY_STRATEGY is not "
           "'Enforce', so this process runs unsecured"}}},
     PermissiveCase{"WithoutKeystore", {"--ros-args", "--enclave", "/twirldrive"},

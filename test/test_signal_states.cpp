@@ -85,7 +85,9 @@ void expect_orderly_output(const ChildProcess & program, size_t allowed_after)
   size_t records_after = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string & text = lines[i].text;
-    if (text.rfind("e2e_signal_injector: ", 0) == 0) {
+    if (text.rfind("e2e_signal_injector: ", 0) == 0 ||
+      (!E2E_BUNDLED_RCLCPP && is_humble_rosout_shutdown_note(text)))
+    {
       continue;
     }
     EXPECT_TRUE(is_complete_known_line(text)) << "line " << i <<
@@ -140,6 +142,10 @@ TEST_P(StartupTest, SigintAtAnyMomentOfStartEndsItWithoutHangOrCore)
 
 TEST_P(StartupTest, SigintRightAfterTheHandlerIsInstalledEndsItWithStatusZero)
 {
+  if (!E2E_BUNDLED_RCLCPP) {
+    GTEST_SKIP() << "Humble's rclcpp deadlocks on a SIGINT this early: its signal handler logs "
+      "and allocates while the signal interrupts an allocation inside participant creation";
+  }
   // The handler goes in before the node and its middleware exist: a signal now comes while the
   // node is still being made.
   for (int run = 0; run < 5; ++run) {

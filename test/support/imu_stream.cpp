@@ -115,6 +115,12 @@ bool is_signal_line(const std::string & line)
   return std::regex_match(line, shape);
 }
 
+bool is_humble_rosout_shutdown_note(const std::string & line)
+{
+  return line.rfind("Failed to publish log message to rosout: publisher's context is invalid", 0) ==
+         0;
+}
+
 bool is_complete_known_line(const std::string & line)
 {
   static const std::regex gyro(

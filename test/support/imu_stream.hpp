@@ -61,6 +61,11 @@ bool is_complete_known_line(const std::string & line);
 // rclcpp's own record of a signal it caught ("signal_handler(signum=2)").
 bool is_signal_line(const std::string & line);
 
+// What Humble's rcl writes for each record logged while the context shuts down, after the
+// /rosout publisher's context has gone ("Failed to publish log message to rosout: publisher's
+// context is invalid"); the bundled library never writes it.
+bool is_humble_rosout_shutdown_note(const std::string & line);
+
 }  // namespace e2e
 
 #endif  // SUPPORT__IMU_STREAM_HPP_
