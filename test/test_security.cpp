@@ -28,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -557,10 +558,53 @@ TEST_F(SecurityTest, SecuredProgramsTalkToEachOtherAndToNoUnsecuredPeer)
 
 // The ports of a Cyclone domain: 7400 + 250 * id and the 250 after, so that other tests'
 // traffic on loopback stays out of the capture.
-std::string domain_port_filter(int domain_id)
+// Keeps, of a capture in pcap format (dumpcap -P) of lo, the RTPS datagrams whose header names
+// one of `senders` (12-byte GUID prefixes), in a file of the same format. The capture takes all
+// of lo, since a participant's unicast ports need not be among its domain's well-known ones;
+// this leaves out the other tests' traffic. False when the file is not such a capture.
+bool keep_rtps_of(
+  const std::string & capture, const std::string & kept, const std::vector<std::string> & senders)
 {
-  const int base = 7400 + 250 * domain_id;
-  return "udp portrange " + std::to_string(base) + "-" + std::to_string(base + 249);
+  const std::string bytes = read_file(capture);
+  constexpr size_t kFileHeader = 24;
+  constexpr size_t kRecordHeader = 16;
+  if (bytes.size() < kFileHeader) {
+    return false;
+  }
+  uint32_t link_type = 0;
+  std::memcpy(&link_type, bytes.data() + 20, 4);
+  // Ethernet (how dumpcap records lo), Linux cooked capture v1 and v2.
+  const size_t link_header = link_type == 1 ? 14 : link_type == 113 ? 16 : link_type ==
+    276 ? 20 : 0;
+  if (link_header == 0) {
+    return false;
+  }
+  std::string out = bytes.substr(0, kFileHeader);
+  for (size_t at = kFileHeader; at + kRecordHeader <= bytes.size(); ) {
+    uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + at + 8, 4);
+    const size_t end = at + kRecordHeader + length;
+    if (end > bytes.size()) {
+      break;
+    }
+    const std::string packet = bytes.substr(at + kRecordHeader, length);
+    const size_t ip = link_header;
+    if (packet.size() > ip + 20 && (static_cast<uint8_t>(packet[ip]) >> 4) == 4 &&
+      static_cast<uint8_t>(packet[ip + 9]) == 17)
+    {
+      const size_t udp = ip + 4 * (static_cast<uint8_t>(packet[ip]) & 0x0f);
+      const size_t rtps = udp + 8;
+      if (packet.size() >= rtps + 20 && packet.compare(rtps, 4, "RTPS") == 0) {
+        const std::string sender = packet.substr(rtps + 8, 12);
+        if (std::find(senders.begin(), senders.end(), sender) != senders.end()) {
+          out.append(bytes, at, end - at);
+        }
+      }
+    }
+    at = end;
+  }
+  std::ofstream(kept, std::ios::binary) << out;
+  return true;
 }
 
 // dumpcap says "Capturing on" before its filter is in place, so the first packets after it may
@@ -621,14 +665,14 @@ TEST_F(SecurityTest, SecuredSubscriberGetsCommandsThatTheWireShowsNoneOf)
   const TestKeystore & ks = keystore();
   const std::string capture = ks.root() + "/../capture.pcap";
   ChildProcess::Options capture_options;
-  capture_options.args = {"-q", "-P", "-i", "lo", "-f", domain_port_filter(kCaptureDomain),
-    "-w", capture};
+  capture_options.args = {"-q", "-P", "-i", "lo", "-f", "udp", "-w", capture};
   ChildProcess capturer(*dumpcap, capture_options);
   ASSERT_TRUE(capturer.wait_for_text("Capturing on", kWait)) << capturer.output();
   ASSERT_TRUE(wait_until_capturing(capture, kCaptureDomain, kWait)) << capturer.output();
 
   // twirldrive -> a secured subscriber on Cyclone's C API: what arrives is what it logged.
   std::vector<double> received;
+  std::vector<std::string> senders;
   {
     SecurePeer observer(kCaptureDomain, ks.enclave_dir("/observer"));
     const dds_entity_t commands = observer.reader(kCmdVelTopic, twist_type());
@@ -647,13 +691,17 @@ TEST_F(SecurityTest, SecuredSubscriberGetsCommandsThatTheWireShowsNoneOf)
     for (const double rate : received) {
       EXPECT_TRUE(in(twirl_values(twirl), fixed3(rate))) << rate << "\n" << twirl.output();
     }
+    senders = observer.guid_prefixes();
+    ASSERT_GE(senders.size(), 2u) << "the observer did not see twirldrive's participant";
   }
   capturer.send_signal(SIGINT);
   const auto status = capturer.wait_exit(kWait);
   ASSERT_TRUE(status.has_value()) << capturer.output();
+  const std::string ours = ks.root() + "/../ours.pcap";
+  ASSERT_TRUE(keep_rtps_of(capture, ours, senders)) << "not a pcap capture of lo";
 
   // Each command's bytes (the double, as CDR carries it) appear nowhere on the wire.
-  const std::string bytes = read_file(capture);
+  const std::string bytes = read_file(ours);
   ASSERT_FALSE(bytes.empty()) << capturer.output();
   for (const double rate : received) {
     std::string pattern(sizeof(rate), '\0');
@@ -666,13 +714,12 @@ TEST_F(SecurityTest, SecuredSubscriberGetsCommandsThatTheWireShowsNoneOf)
   const std::string handshake = "rtps.sm.wrEntityId == 0x000201c3";
   EXPECT_FALSE(
     frames_matching(
-      *tshark, capture,
+      *tshark, ours,
       "frame contains \"rt/cmd_vel\" && " + handshake).empty()) << "no handshake captured";
   const std::string names = "frame contains \"cmd_vel\" || frame contains \"geometry_msgs\" || "
     "frame contains \"Twist\" || frame contains \"rosout\" || frame contains \"parameter_events\"";
   const auto in_clear = frames_matching(
-    *tshark, capture, "(" + names + ") && !(" + handshake +
-    ")");
+    *tshark, ours, "(" + names + ") && !(" + handshake + ")");
   EXPECT_TRUE(in_clear.empty()) << in_clear.size() << " frames carry a name in clear, the first "
     "is frame " << (in_clear.empty() ? "" : in_clear.front());
 }

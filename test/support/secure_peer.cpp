@@ -126,6 +126,31 @@ dds_entity_t SecurePeer::writer(const std::string & name, const dds_topic_descri
   return writer;
 }
 
+std::vector<std::string> SecurePeer::guid_prefixes() const
+{
+  std::vector<std::string> prefixes;
+  const dds_entity_t reader =
+    dds_create_reader(participant_, DDS_BUILTIN_TOPIC_DCPSPARTICIPANT, nullptr, nullptr);
+  if (reader < 0) {
+    return prefixes;
+  }
+  constexpr size_t kMax = 64;
+  void * samples[kMax] = {};
+  dds_sample_info_t infos[kMax];
+  const dds_return_t count = dds_read(reader, samples, infos, kMax, kMax);
+  for (dds_return_t i = 0; i < count; ++i) {
+    if (infos[i].valid_data) {
+      const auto * participant = static_cast<const dds_builtintopic_participant_t *>(samples[i]);
+      prefixes.emplace_back(reinterpret_cast<const char *>(participant->key.v), 12);
+    }
+  }
+  if (count > 0) {
+    dds_return_loan(reader, samples, count);
+  }
+  dds_delete(reader);
+  return prefixes;
+}
+
 std::vector<double> take_twist_rates(dds_entity_t reader)
 {
   std::vector<double> rates;

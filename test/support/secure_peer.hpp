@@ -42,6 +42,10 @@ public:
   dds_entity_t reader(const std::string & topic, const dds_topic_descriptor_t & type);
   dds_entity_t writer(const std::string & topic, const dds_topic_descriptor_t & type);
 
+  // The 12-byte GUID prefixes of this participant and of every participant it has discovered:
+  // what the RTPS header of each of their messages carries.
+  std::vector<std::string> guid_prefixes() const;
+
 private:
   dds_entity_t topic(const std::string & name, const dds_topic_descriptor_t & type);
 
