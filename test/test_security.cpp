@@ -195,11 +195,65 @@ TEST_F(SecurityTest, ToolLaysOutEnclavesAsRos2KeystoresDo)
           "-out", "/dev/null"}).status, 0));
 }
 
+// The wildcards the tool documents are kept as given, and the grant stays well-formed XML.
+TEST_F(SecurityTest, ToolKeepsTheWildcardsOfTopicGrants)
+{
+  const TestKeystore & ks = keystore();
+  const Finished run = run_to_end(
+    keystore_tool_path(), {"create-enclave", ks.root(), "/wildcards", "--sub", "/sensors/*",
+      "--sub", "rt/imu_[0-9]", "--pub", "/cam?/image", "--pub", "/x/[!a]y"});
+  ASSERT_TRUE(exited_with(run.status, 0)) << describe_status(run.status) << "\n" << run.output;
+  const std::string permissions = read_file(ks.enclave_dir("/wildcards") + "/permissions.xml");
+  for (const char * topic : {"rt/sensors/*", "rt/imu_[0-9]", "rt/cam?/image", "rt/x/[!a]y"}) {
+    EXPECT_NE(permissions.find(std::string("<topic>") + topic + "</topic>"), std::string::npos) <<
+      topic << " in:\n" << permissions;
+  }
+  const auto xmllint = find_on_path("xmllint");
+  if (xmllint) {
+    EXPECT_TRUE(
+      exited_with(
+        run_to_end(
+          *xmllint, {"--noout", ks.enclave_dir("/wildcards") + "/permissions.xml"}).status, 0));
+  }
+}
+
+// Under a umask that would let anybody write, the keystore is still the owner's alone.
+TEST_F(SecurityTest, ToolMakesAKeystoreNoOtherUserCanChange)
+{
+  namespace fs = std::filesystem;
+  const std::string root = keystore().root() + "_umask";
+  const mode_t previous = umask(0);
+  const Finished made = run_to_end(keystore_tool_path(), {"create-keystore", root});
+  const Finished enclave =
+    run_to_end(keystore_tool_path(), {"create-enclave", root, "/twirldrive"});
+  umask(previous);
+  ASSERT_TRUE(exited_with(made.status, 0)) << made.output;
+  ASSERT_TRUE(exited_with(enclave.status, 0)) << enclave.output;
+  std::vector<fs::path> paths = {root};
+  for (const auto & entry : fs::recursive_directory_iterator(root)) {
+    paths.push_back(entry.path());
+  }
+  for (const auto & path : paths) {
+    if (fs::is_symlink(path)) {
+      continue;
+    }
+    const auto mode = static_cast<unsigned>(fs::status(path).permissions() & fs::perms::mask);
+    const std::string name = path.filename().string();
+    const bool secret = name == "private" ||
+      (name.size() >= 7 && name.compare(name.size() - 7, 7, "key.pem") == 0);
+    const unsigned expected = fs::is_directory(path) ? (secret ? 0700 : 0755) :
+      (secret ? 0600 : 0644);
+    EXPECT_EQ(mode, expected) << path << ": " << std::oct << mode;
+  }
+  fs::remove_all(root);
+}
+
 struct ToolCase
 {
   const char * label;
   std::vector<std::string> args;  // "<ks>" is the fixture's keystore, "<new>" a fresh path
   const char * complaint;
+  int status = 1;  // 2: a name refused before it could reach a signed document
 };
 
 void PrintTo(const ToolCase & c, std::ostream * os) {*os << c.label;}
@@ -216,7 +270,8 @@ TEST_P(KeystoreToolRefusalTest, SaysWhyAndFails)
     args.push_back(replace_all(replace_all(arg, "<ks>", keystore().root()), "<new>", fresh));
   }
   const Finished run = run_to_end(keystore_tool_path(), args);
-  EXPECT_TRUE(exited_with(run.status, 1)) << describe_status(run.status) << "\n" << run.output;
+  EXPECT_TRUE(exited_with(run.status, c.status)) << describe_status(run.status) << "\n" <<
+    run.output;
   EXPECT_NE(run.output.find(c.complaint), std::string::npos) << run.output;
   // Nothing half-made is left for the next run to trip over.
   EXPECT_FALSE(std::filesystem::exists(keystore().enclave_dir("/half_made")));
@@ -231,12 +286,35 @@ INSTANTIATE_TEST_SUITE_P(
     ToolCase{"KeystoreExists", {"create-keystore", "<ks>"}, "already holds a keystore"},
     ToolCase{"BadDomain", {"create-keystore", "<new>", "--domain", "7-3"}, "not in order"},
     ToolCase{"NotAKeystore", {"create-enclave", "<new>", "/half_made"}, "is not a keystore"},
-    ToolCase{"RelativeEnclave", {"create-enclave", "<ks>", "half_made"}, "must be absolute"},
+    ToolCase{"RelativeEnclave", {"create-enclave", "<ks>", "half_made"}, "must be absolute", 2},
     ToolCase{"EnclaveExists", {"create-enclave", "<ks>", "/twirldrive"}, "already exists"},
     ToolCase{"NoGrantsKnown", {"create-enclave", "<ks>", "/half_made"},
       "no grants given and none known for enclave '/half_made'"},
     ToolCase{"RelativeTopic", {"create-enclave", "<ks>", "/half_made", "--pub", "cmd_vel"},
-      "topic 'cmd_vel' must be absolute"},
+      "topic 'cmd_vel' must be absolute", 2},
+    // Names that would change what the signed grant says, or make it malformed.
+    ToolCase{"TopicClosingItsElement",
+      {"create-enclave", "<ks>", "/half_made", "--sub", "/a</topic><topic>*"},
+      "topic '/a</topic><topic>*' is not valid", 2},
+    ToolCase{"TopicWithAQuote", {"create-enclave", "<ks>", "/half_made", "--pub", "/a\"b"},
+      "topic '/a\"b' is not valid", 2},
+    ToolCase{"DdsTopicWithAnAmpersand",
+      {"create-enclave", "<ks>", "/half_made", "--pub", "rt/a&b"}, "topic 'rt/a&b' is not valid",
+      2},
+    ToolCase{"TopicWithAnEmptyToken", {"create-enclave", "<ks>", "/half_made", "--sub", "/a//b"},
+      "it has an empty token", 2},
+    ToolCase{"TopicEndingInASlash", {"create-enclave", "<ks>", "/half_made", "--sub", "/a/"},
+      "it has an empty token", 2},
+    ToolCase{"TopicWithAControlCharacter",
+      {"create-enclave", "<ks>", "/half_made", "--sub", "/a\x01b"}, "is not valid", 2},
+    ToolCase{"TopicTokenStartingWithADigit",
+      {"create-enclave", "<ks>", "/half_made", "--sub", "/robot/1imu"}, "'1imu' is not a token", 2},
+    ToolCase{"NodeWithMarkup", {"create-enclave", "<ks>", "/half_made", "--node", "drive<x>"},
+      "node name 'drive<x>' is not valid", 2},
+    ToolCase{"EnclaveWithMarkup", {"create-enclave", "<ks>", "/half<made>", "--node", "a"},
+      "enclave name '/half<made>' is not valid", 2},
+    ToolCase{"BadNameInNewPermissions",
+      {"create-permissions", "<ks>", "/twirldrive", "--pub", "/cmd_vel'"}, "is not valid", 2},
     ToolCase{"OptionWithoutValue", {"create-enclave", "<ks>", "/half_made", "--node"},
       "option --node needs a value"},
     ToolCase{"NoSuchEnclave", {"create-permissions", "<ks>", "/half_made"},
