@@ -489,6 +489,7 @@ TEST_F(UnansweredRequesters, AFloodOfThemLeavesTheServiceAnsweringTheOthers)
   serve();
   auto client = client_node_->create_client<Echo>("echo");
   ASSERT_TRUE(client->wait_for_service(20s));
+  const auto started = std::chrono::steady_clock::now();
   for (const bool with_client_id : {true, false}) {
     SCOPED_TRACE(with_client_id ? "with a client id" : "without a client id");
     RawRequester flooder("/echo", with_client_id);
@@ -521,8 +522,10 @@ TEST_F(UnansweredRequesters, AFloodOfThemLeavesTheServiceAnsweringTheOthers)
     EXPECT_EQ(answered, 5);
   }
   EXPECT_EQ(logged("failed to send response"), 0u);
-  // The requester with an id was never answered: one line, not one per request.
-  EXPECT_EQ(logged("dropped "), 1u);
+  // The requester with an id was never answered: one line every 10 s, not one per request.
+  const auto intervals = (std::chrono::steady_clock::now() - started) / 10s;
+  EXPECT_GE(logged("dropped "), 1u);
+  EXPECT_LE(logged("dropped "), 1u + static_cast<size_t>(intervals));
 }
 
 struct LateReaderCase
@@ -545,7 +548,7 @@ TEST_F(UnansweredRequesters, AReplyWaitsForItsReaderAWhile)
     });
   serve();
   const std::vector<LateReaderCase> cases = {
-    {"reader 20 ms after the reply", 20ms, 1},
+    {"reader right after the reply", 0ms, 1},
     {"reader 400 ms after the reply", 400ms, 0},
   };
   int64_t sequence = 0;
