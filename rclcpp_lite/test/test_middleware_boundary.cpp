@@ -74,7 +74,7 @@ namespace
 
 using rclcpp_lite_test_msgs::msg::AllKinds;
 
-constexpr uint32_t kDomainId = 69;
+constexpr uint32_t kDomainId = 61;
 
 const rosidl_typesupport_introspection_cpp::MessageMembers & members()
 {
@@ -87,6 +87,14 @@ class Boundary : public ::testing::Test
 protected:
   void SetUp() override
   {
+    // Held to loopback, as every test here is; the domain is test_wire_format's too, and the tag
+    // keeps the two apart.
+    domain_ = dds_create_domain(
+      kDomainId,
+      "<CycloneDDS><Domain><General><Interfaces><NetworkInterface address=\"127.0.0.1\"/>"
+      "</Interfaces></General><Discovery><Tag>middleware_boundary</Tag></Discovery></Domain>"
+      "</CycloneDDS>");
+    ASSERT_GT(domain_, 0);
     participant_ = dds_create_participant(kDomainId, nullptr, nullptr);
     ASSERT_GT(participant_, 0);
     const int32_t topic =
@@ -110,8 +118,10 @@ protected:
       ddsi_serdata_unref(sample_);
     }
     dds_delete(participant_);
+    dds_delete(domain_);
   }
 
+  int32_t domain_ = 0;
   int32_t participant_ = 0;
   AllKinds message_;
   ddsi_serdata * sample_ = nullptr;
