@@ -15,7 +15,17 @@
 #ifndef RCLCPP__RCLCPP_HPP_
 #define RCLCPP__RCLCPP_HPP_
 
-// The whole client library: what a ROS 2 node program includes.
+// The whole client library: what a ROS 2 node program includes. It brings the standard headers
+// that rclcpp's own bring with them, since code written for rclcpp relies on them.
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "rclcpp/callback_group.hpp"
 #include "rclcpp/client.hpp"
@@ -40,5 +50,6 @@
 #include "rclcpp/time.hpp"
 #include "rclcpp/timer.hpp"
 #include "rclcpp/utilities.hpp"
+#include "rclcpp/visibility_control.hpp"
 
 #endif  // RCLCPP__RCLCPP_HPP_
