@@ -31,7 +31,7 @@ test-tsan: deps
 	cmake -S . -B $(BUILD_DIR)-tsan $(PYTHON_FLAG) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DENABLE_THREAD_SANITIZER=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)-tsan -j $(JOBS)
-	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/rclcpp_lite/test/tsan_suppressions.txt $(TSAN_OPTIONS)" \
+	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/rclcpp_lite/rclcpp/test/tsan_suppressions.txt $(TSAN_OPTIONS)" \
 	  ctest --test-dir $(BUILD_DIR)-tsan --output-on-failure -j $(JOBS) -L unit
 
 # The ROS tool chain: colcon builds and tests the package as a ROS workspace would.

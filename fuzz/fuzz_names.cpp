@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "arguments.hpp"
+#include "arguments/arguments.hpp"
 #include "fuzz_support.hpp"
-#include "names.hpp"
+#include "arguments/names.hpp"
 
 namespace
 {

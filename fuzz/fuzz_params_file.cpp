@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "arguments.hpp"
-#include "arguments_errors.hpp"
+#include "arguments/arguments.hpp"
+#include "arguments/arguments_errors.hpp"
 #include "fuzz_support.hpp"
-#include "parameter_yaml.hpp"
-#include "params_file.hpp"
+#include "parameters/parameter_yaml.hpp"
+#include "arguments/params_file.hpp"
 #include "rclcpp/parameter_value.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)

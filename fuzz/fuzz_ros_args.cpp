@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "arguments.hpp"
+#include "arguments/arguments.hpp"
 #include "fuzz_support.hpp"
-#include "names.hpp"
-#include "parameter_yaml.hpp"
+#include "arguments/names.hpp"
+#include "parameters/parameter_yaml.hpp"
 #include "rclcpp/parameter_value.hpp"
 
 namespace

@@ -17,7 +17,7 @@
 Write the seed corpus of fuzz/corpus/, which is checked in: run again after changing it.
 
 Seeds are the samples the tests already use, good and malformed (test/support/raw_payloads.cpp,
-test/support/humble_payloads.hpp, rclcpp_lite/test/test_cdr.cpp, test_arguments.cpp), the
+test/support/humble_payloads.hpp, rclcpp_lite/rclcpp/test/test_cdr.cpp, test_arguments.cpp), the
 payloads recorded from a real ROS 2 Humble system, and a few hand-made samples of the types
 that no recording covers. A binary seed starts with the byte that picks its type in the target.
 """

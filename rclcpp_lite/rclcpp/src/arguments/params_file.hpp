@@ -1,0 +1,39 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#ifndef ARGUMENTS__PARAMS_FILE_HPP_
+#define ARGUMENTS__PARAMS_FILE_HPP_
+
+#include <string>
+#include <vector>
+
+#include "arguments/arguments.hpp"
+#include "arguments/arguments_errors.hpp"
+
+namespace rclcpp
+{
+namespace detail
+{
+namespace ros_arguments
+{
+
+/// The parameters of a `--params-file`, in file order, for whichever nodes it names.
+bool read_params_file(
+  const std::string & path, ErrorState & error, std::vector<ParameterOverride> * overrides);
+
+}  // namespace ros_arguments
+}  // namespace detail
+}  // namespace rclcpp
+
+#endif  // ARGUMENTS__PARAMS_FILE_HPP_

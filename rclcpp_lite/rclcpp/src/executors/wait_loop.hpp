@@ -1,0 +1,372 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#ifndef EXECUTORS__WAIT_LOOP_HPP_
+#define EXECUTORS__WAIT_LOOP_HPP_
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "dds/wait_set.hpp"
+#include "hot_path.hpp"
+#include "rclcpp/callback_group.hpp"
+#include "rclcpp/client.hpp"
+#include "rclcpp/node_interfaces/node_base_interface.hpp"
+#include "rclcpp/publisher.hpp"
+#include "rclcpp/service.hpp"
+#include "rclcpp/subscription.hpp"
+#include "rclcpp/timer.hpp"
+
+namespace rclcpp
+{
+namespace detail
+{
+
+/// What an executor serves and how it waits for it: the nodes and callback groups added to it,
+/// the wait set, and the entities attached to it. Wait-set tokens are (index << 3) | kind;
+/// 0 is the wait set's own wake-up.
+class WaitLoop
+{
+public:
+  // In the order one wake serves them.
+  enum TokenKind : intptr_t
+  {
+    kMessage = 1,
+    kRequest = 2,
+    kReply = 3,
+    kSubscriptionEvent = 4,
+    kPublisherEvent = 5,
+    kReplyReader = 6,
+  };
+  static constexpr int kKindBits = 3;
+  static constexpr intptr_t kKindMask = (1 << kKindBits) - 1;
+
+  struct Source
+  {
+    node_interfaces::NodeBaseInterface::SharedPtr node;
+    std::weak_ptr<CallbackGroup> group;
+    bool whole_node;  // else only `group`
+  };
+
+  /// `group` empty: every group of the node that is added with it automatically. Safe from
+  /// any thread, as are the other calls on sources.
+  void add_source(
+    const node_interfaces::NodeBaseInterface::SharedPtr & node,
+    const CallbackGroup::SharedPtr & group)
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sources_.push_back(Source{node, group, group == nullptr});
+    stale_ = true;
+  }
+
+  /// The node the group came with, or nothing when the group is not served here.
+  node_interfaces::NodeBaseInterface::SharedPtr remove_group_source(
+    const CallbackGroup::SharedPtr & group)
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = sources_.begin(); it != sources_.end(); ++it) {
+      if (!it->whole_node && it->group.lock() == group) {
+        auto node = it->node;
+        sources_.erase(it);
+        stale_ = true;
+        return node;
+      }
+    }
+    return nullptr;
+  }
+
+  bool remove_node_source(const node_interfaces::NodeBaseInterface::SharedPtr & node)
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = sources_.begin(); it != sources_.end(); ++it) {
+      if (it->whole_node && it->node == node) {
+        sources_.erase(it);
+        stale_ = true;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool serves_any_of(const node_interfaces::NodeBaseInterface::SharedPtr & node)
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto & source : sources_) {
+      if (source.node == node) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  /// Empties the sources and hands them back, for the executor to let go of them.
+  std::vector<Source> release_sources()
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<Source> released;
+    released.swap(sources_);
+    stale_ = true;
+    return released;
+  }
+
+  /// Safe from any thread.
+  void wake()
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (wait_set_) {
+      wait_set_->wake();
+    }
+    wake_pending_ = true;
+    idle_.notify_all();
+  }
+
+  /// Waits for work for at most `timeout` (negative: until there is some) and runs it: due
+  /// timers first, then messages in the order the subscriptions were made, then requests to
+  /// services, then replies to clients, then QoS events, then responses that waited for their
+  /// clients' readers;
+  /// stops between callbacks once `keep_going` says so.
+  template<typename KeepGoing>
+  RCLCPP_LITE_HOT void wait_and_execute(std::chrono::nanoseconds timeout, KeepGoing keep_going)
+  {
+    refresh();
+    // Reused from one wait to the next, so that serving a timer allocates nothing.
+    std::vector<std::shared_ptr<TimerBase>> & timers = live_timers_;
+    timers.clear();
+    for (const auto & weak_timer : timers_) {
+      if (auto timer = weak_timer.lock()) {
+        const auto until = std::max(timer->time_until_trigger(), std::chrono::nanoseconds(0));
+        if (timeout.count() < 0 || until < timeout) {
+          timeout = until;
+        }
+        timers.push_back(timer);
+      } else {
+        stale_ = true;
+      }
+    }
+    if (!wait_set_) {
+      // No node yet, so nothing to wait on in the middleware: sleep until a node is added, a
+      // shutdown wakes us or the time is up.
+      std::unique_lock<std::mutex> lock(mutex_);
+      const auto woken = [this]() {return wake_pending_;};
+      if (timeout.count() < 0) {
+        idle_.wait(lock, woken);
+      } else if (timeout.count() > 0) {
+        idle_.wait_for(lock, timeout, woken);
+      }
+      wake_pending_ = false;
+      return;
+    }
+    const std::vector<intptr_t> & triggered = wait_set_->wait(timeout);
+    ready_.assign(triggered.begin(), triggered.end());
+    // The middleware reports in an order of its own; tokens sort by kind, then by index.
+    std::sort(
+      ready_.begin(), ready_.end(), [](intptr_t left, intptr_t right) {
+        const intptr_t left_kind = left & kKindMask;
+        const intptr_t right_kind = right & kKindMask;
+        return left_kind != right_kind ? left_kind < right_kind :
+        (left >> kKindBits) < (right >> kKindBits);
+      });
+    for (const auto & timer : timers) {
+      if (!keep_going()) {
+        return;
+      }
+      if (timer->call_if_ready()) {
+        timer->execute_callback();
+      }
+    }
+    timers.clear();
+    for (const intptr_t token : ready_) {
+      if (!keep_going()) {
+        return;
+      }
+      execute(token, keep_going);
+    }
+  }
+
+private:
+  RCLCPP_LITE_HOT void refresh()
+  {
+    uint64_t generation_sum = 0;
+    for (const auto & source : serving_) {
+      generation_sum += source.node->get_entities_generation() + 1;
+    }
+    if (!stale_ && generation_sum == generation_sum_ && wait_set_) {
+      return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    serving_ = sources_;
+    if (!wait_set_) {
+      if (serving_.empty()) {
+        return;
+      }
+      wait_set_ = std::make_unique<WaitSet>();
+      if (wake_pending_) {
+        wait_set_->wake();
+      }
+    }
+    wait_set_->detach_all();
+    timers_.clear();
+    subscriptions_.clear();
+    publishers_.clear();
+    services_.clear();
+    clients_.clear();
+    generation_sum = 0;
+    for (const auto & source : serving_) {
+      generation_sum += source.node->get_entities_generation() + 1;
+      const auto group = source.group.lock();
+      if (!source.whole_node && !group) {
+        continue;
+      }
+      auto entities = source.node->collect_entities(
+        [&source, &group](const CallbackGroup & entity_group) {
+          if (source.whole_node) {
+            return entity_group.automatically_add_to_executor_with_node();
+          }
+          return &entity_group == group.get();
+        });
+      for (const auto & timer : entities.timers) {
+        timers_.push_back(timer);
+      }
+      for (const auto & subscription : entities.subscriptions) {
+        const intptr_t index = static_cast<intptr_t>(subscriptions_.size());
+        subscriptions_.push_back(subscription);
+        wait_set_->attach_message(subscription->get_reader(), (index << kKindBits) | kMessage);
+        if (subscription->has_incompatible_qos_handler()) {
+          wait_set_->attach_incompatible_qos(
+            subscription->get_reader(), (index << kKindBits) | kSubscriptionEvent);
+        }
+      }
+      for (const auto & service : entities.services) {
+        const intptr_t index = static_cast<intptr_t>(services_.size());
+        services_.push_back(service);
+        wait_set_->attach_requests(service->get_server(), (index << kKindBits) | kRequest);
+        wait_set_->attach_reply_readers(
+          service->get_server(), (index << kKindBits) | kReplyReader);
+      }
+      for (const auto & client : entities.clients) {
+        const intptr_t index = static_cast<intptr_t>(clients_.size());
+        clients_.push_back(client);
+        wait_set_->attach_replies(client->get_client(), (index << kKindBits) | kReply);
+      }
+      for (const auto & publisher : entities.publishers) {
+        const intptr_t index = static_cast<intptr_t>(publishers_.size());
+        publishers_.push_back(publisher);
+        if (publisher->has_incompatible_qos_handler()) {
+          wait_set_->attach_incompatible_qos(
+            publisher->get_writer(), (index << kKindBits) | kPublisherEvent);
+        }
+      }
+    }
+    generation_sum_ = generation_sum;
+    stale_ = false;
+  }
+
+  template<typename KeepGoing>
+  RCLCPP_LITE_HOT void execute(intptr_t token, KeepGoing & keep_going)
+  {
+    const size_t index = static_cast<size_t>(token >> kKindBits);
+    switch (token & kKindMask) {
+      case kMessage:
+      case kSubscriptionEvent:
+        if (index < subscriptions_.size()) {
+          if (auto subscription = subscriptions_[index].lock()) {
+            if ((token & kKindMask) == kMessage) {
+              take_waiting_messages(*subscription, keep_going);
+            } else {
+              subscription->handle_incompatible_qos_event();
+            }
+            return;
+          }
+        }
+        break;
+      case kRequest:
+      case kReplyReader:
+        if (index < services_.size()) {
+          if (auto service = services_[index].lock()) {
+            if ((token & kKindMask) == kRequest) {
+              service->take_and_dispatch();
+            } else {
+              service->send_waiting_responses();
+            }
+            return;
+          }
+        }
+        break;
+      case kReply:
+        if (index < clients_.size()) {
+          if (auto client = clients_[index].lock()) {
+            client->take_and_dispatch();
+            return;
+          }
+        }
+        break;
+      case kPublisherEvent:
+        if (index < publishers_.size()) {
+          if (auto publisher = publishers_[index].lock()) {
+            publisher->handle_incompatible_qos_event();
+            return;
+          }
+        }
+        break;
+    }
+    stale_ = true;
+  }
+
+  // Every message already waiting is taken without another wait, up to a bound so that a
+  // subscription flooded faster than it is served cannot starve the timers and the others.
+  static constexpr size_t kMaxTakesPerWake = 256;
+
+  template<typename KeepGoing>
+  RCLCPP_LITE_HOT static void take_waiting_messages(
+    SubscriptionBase & subscription, KeepGoing & keep_going)
+  {
+    for (size_t taken = 0; taken < kMaxTakesPerWake; ++taken) {
+      subscription.take_and_dispatch();
+      if (!subscription.last_take_found_sample() || !keep_going()) {
+        return;
+      }
+    }
+  }
+
+  // Guards sources_, the wake-up state and wait_set_'s creation; everything below it belongs
+  // to the spinning thread.
+  std::mutex mutex_;
+  std::vector<Source> sources_;
+  std::condition_variable idle_;
+  bool wake_pending_ = false;
+  std::atomic_bool stale_{true};
+
+  std::vector<Source> serving_;
+  std::unique_ptr<WaitSet> wait_set_;
+  uint64_t generation_sum_ = 0;
+  std::vector<std::weak_ptr<TimerBase>> timers_;
+  std::vector<std::shared_ptr<TimerBase>> live_timers_;
+  std::vector<std::weak_ptr<SubscriptionBase>> subscriptions_;
+  std::vector<std::weak_ptr<PublisherBase>> publishers_;
+  std::vector<std::weak_ptr<ServiceBase>> services_;
+  std::vector<std::weak_ptr<ClientBase>> clients_;
+  std::vector<intptr_t> ready_;
+};
+
+}  // namespace detail
+
+}  // namespace rclcpp
+
+#endif  // EXECUTORS__WAIT_LOOP_HPP_

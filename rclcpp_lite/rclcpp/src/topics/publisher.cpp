@@ -1,0 +1,80 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#include "rclcpp/publisher.hpp"
+
+#include <memory>
+#include <string>
+
+#include "dds/error.hpp"
+#include "dds/writer.hpp"
+#include "topics/incompatible_qos_handler.hpp"
+#include "rclcpp/exceptions/exceptions.hpp"
+#include "hot_path.hpp"
+
+namespace rclcpp
+{
+
+PublisherBase::PublisherBase(
+  node_interfaces::NodeBaseInterface * node_base, const std::string & topic,
+  const rosidl_message_type_support_t * type_support, const QoS & qos,
+  const PublisherOptionsBase & options)
+: context_(node_base->get_context()),
+  topic_name_(node_base->resolve_topic_name(topic)),
+  logger_name_(node_base->get_logger_name()),
+  qos_(qos)
+{
+  incompatible_qos_callback_ = detail::incompatible_qos_handler(
+    options.event_callbacks.incompatible_qos_callback, options.use_default_callbacks,
+    "subscription", "requesting", topic_name_, logger_name_);
+  writer_ = std::make_unique<detail::Writer>(
+    node_base->get_participant(), node_base->get_graph_node(), type_support, topic_name_,
+    qos_);
+}
+
+PublisherBase::~PublisherBase() = default;
+
+size_t PublisherBase::get_subscription_count() const
+{
+  return writer_->matched_count();
+}
+
+void PublisherBase::handle_incompatible_qos_event()
+{
+  QOSOfferedIncompatibleQoSInfo info = writer_->take_incompatible_qos();
+  if (incompatible_qos_callback_ && info.total_count_change > 0) {
+    incompatible_qos_callback_(info);
+  }
+}
+
+RCLCPP_LITE_HOT void PublisherBase::publish_type_erased(const void * message)
+{
+  // A shutdown that came while the caller was running is not the caller's error.
+  if (!context_->is_valid()) {
+    return;
+  }
+  const int32_t ret = writer_->write(message);
+  if (ret < 0) {
+    if (!context_->is_valid()) {
+      return;
+    }
+    exceptions::throw_from_rcl_error(
+      exceptions::RCLErrorBase(
+        exceptions::RCL_RET_ERROR,
+        "failed to publish data (" + detail::dds_error_text(ret) + ")", __FILE__, __LINE__),
+      "failed to publish message");
+  }
+}
+
+}  // namespace rclcpp

@@ -1,0 +1,82 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+#include "rclcpp/subscription.hpp"
+
+#include <memory>
+#include <string>
+
+#include "dds/error.hpp"
+#include "dds/reader.hpp"
+#include "topics/incompatible_qos_handler.hpp"
+#include "rclcpp/logging.hpp"
+#include "logging/refused_samples.hpp"
+#include "hot_path.hpp"
+
+namespace rclcpp
+{
+
+SubscriptionBase::SubscriptionBase(
+  node_interfaces::NodeBaseInterface * node_base, const std::string & topic,
+  const rosidl_message_type_support_t * type_support, const QoS & qos,
+  const SubscriptionOptionsBase & options)
+: context_(node_base->get_context()),
+  topic_name_(node_base->resolve_topic_name(topic)),
+  logger_name_(node_base->get_logger_name()),
+  qos_(qos)
+{
+  incompatible_qos_callback_ = detail::incompatible_qos_handler(
+    options.event_callbacks.incompatible_qos_callback, options.use_default_callbacks,
+    "publisher", "offering", topic_name_, logger_name_);
+  reader_ = std::make_unique<detail::Reader>(
+    node_base->get_participant(), node_base->get_graph_node(), type_support, topic_name_, qos_,
+    options.ignore_local_publications);
+  refused_samples_ = std::make_unique<detail::RefusedSamples>(topic_name_);
+}
+
+SubscriptionBase::~SubscriptionBase() = default;
+
+size_t SubscriptionBase::get_publisher_count() const
+{
+  return reader_->matched_count();
+}
+
+void SubscriptionBase::handle_incompatible_qos_event()
+{
+  QOSRequestedIncompatibleQoSInfo info = reader_->take_incompatible_qos();
+  if (incompatible_qos_callback_ && info.total_count_change > 0) {
+    incompatible_qos_callback_(info);
+  }
+}
+
+RCLCPP_LITE_HOT bool SubscriptionBase::take_type_erased(void * message, MessageInfo & message_info)
+{
+  const detail::TakenSample taken = reader_->take(message);
+  last_take_found_sample_ = taken.found;
+  if (taken.status < 0) {
+    RCLCPP_ERROR(
+      rclcpp::get_logger("rclcpp"), "executor %s '%s' unexpectedly failed: %s",
+      "taking a message from topic", topic_name_.c_str(),
+      detail::dds_error_text(taken.status).c_str());
+    return false;
+  }
+  if (taken.refused != nullptr) {
+    refused_samples_->report(taken.publication_handle, taken.refused);
+    return false;
+  }
+  message_info.get_rmw_message_info().source_timestamp = taken.source_timestamp;
+  return taken.status > 0;
+}
+
+}  // namespace rclcpp
