@@ -1,0 +1,68 @@
+# Copyright 2026 The base_exercise authors
+#
+# Licensed under the Apache License, Version 2.0 (the "License");
+# you may not use this file except in compliance with the License.
+# You may obtain a copy of the License at
+#
+#     http://www.apache.org/licenses/LICENSE-2.0
+#
+# Unless required by applicable law or agreed to in writing, software
+# distributed under the License is distributed on an "AS IS" BASIS,
+# WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+# See the License for the specific language governing permissions and
+# limitations under the License.
+
+
+# The packages of rclcpp_lite/ are built in the same CMake tree as the programs that use them,
+# so that `make test` needs no install. A package added later finds one added earlier with the
+# same find_package() it makes against the installed library: these make each package visible
+# in the build tree as its installed configuration makes it visible to a user's package.
+
+# rclcpp_lite_in_tree_config(<package> <content>)
+# A configuration file of <package> in the build tree holding <content>, found by find_package.
+function(rclcpp_lite_in_tree_config package content)
+  set(_dir "${CMAKE_BINARY_DIR}/bundled_packages/${package}")
+  file(CONFIGURE OUTPUT "${_dir}/${package}Config.cmake" CONTENT "${content}" @ONLY)
+  set(${package}_DIR "${_dir}" CACHE INTERNAL "")
+endfunction()
+
+# rclcpp_lite_in_tree_interfaces()
+# After rosidl_generate_interfaces() of the enclosing project: the variables the installed
+# configuration of an interface package sets (those rosidl_generate_interfaces reads of a
+# dependency, and those ament_target_dependencies reads), with the targets of the build tree.
+macro(rclcpp_lite_in_tree_interfaces)
+  # The generators find a dependency's .idl files at <pkg>_DIR/../<file>.
+  set(_package_dir "${CMAKE_CURRENT_BINARY_DIR}/rosidl_adapter/${PROJECT_NAME}/cmake")
+  set(_idl_files "")
+  foreach(_tuple ${rosidl_generate_interfaces_IDL_TUPLES})
+    string(REGEX REPLACE "^.*:([^:]*)$" "\\1" _idl "${_tuple}")
+    list(APPEND _idl_files "${_idl}")
+  endforeach()
+  set(${PROJECT_NAME}_FOUND TRUE CACHE INTERNAL "")
+  set(${PROJECT_NAME}_DIR "${_package_dir}" CACHE INTERNAL "")
+  set(${PROJECT_NAME}_IDL_FILES "${_idl_files}" CACHE INTERNAL "")
+  set(${PROJECT_NAME}_RECURSIVE_DEPENDENCIES
+    "${rosidl_generate_interfaces_DEPENDENCY_PACKAGE_NAMES}" CACHE INTERNAL "")
+  set(_user_targets "")
+  foreach(_typesupport
+      rosidl_generator_c rosidl_generator_cpp
+      rosidl_typesupport_introspection_c rosidl_typesupport_introspection_cpp
+      rosidl_typesupport_cpp)
+    set(_target "${PROJECT_NAME}::${PROJECT_NAME}__${_typesupport}")
+    set(${PROJECT_NAME}_TARGETS__${_typesupport} "${_target}" CACHE INTERNAL "")
+    list(APPEND _user_targets "${_target}")
+  endforeach()
+  set(${PROJECT_NAME}_TARGETS "${_user_targets}" CACHE INTERNAL "")
+  set(${PROJECT_NAME}_LIBRARIES "${_user_targets}" CACHE INTERNAL "")
+  file(WRITE "${_package_dir}/${PROJECT_NAME}Config.cmake"
+    "# Generated: the in-tree ${PROJECT_NAME}; its variables are in the cache.\n")
+endmacro()
+
+# rclcpp_lite_test_interfaces(<file>... [DEPENDENCIES <package>...])
+# A fixture interface package of the tests: generated as the installed ones are, installed
+# nowhere.
+macro(rclcpp_lite_test_interfaces)
+  find_package(rosidl_default_generators REQUIRED)
+  rosidl_generate_interfaces(${PROJECT_NAME} ${ARGN} SKIP_INSTALL)
+  rclcpp_lite_in_tree_interfaces()
+endmacro()

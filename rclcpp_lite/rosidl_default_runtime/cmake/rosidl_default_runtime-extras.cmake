@@ -1,0 +1,22 @@
+# Copyright 2026 The base_exercise authors
+#
+# Licensed under the Apache License, Version 2.0 (the "License");
+# you may not use this file except in compliance with the License.
+# You may obtain a copy of the License at
+#
+#     http://www.apache.org/licenses/LICENSE-2.0
+#
+# Unless required by applicable law or agreed to in writing, software
+# distributed under the License is distributed on an "AS IS" BASIS,
+# WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+# See the License for the specific language governing permissions and
+# limitations under the License.
+
+
+# The run-time side of generated interfaces: rosidl's C and C++ runtimes and the introspection
+# type support that the generated libraries link.
+find_package(rosidl_runtime_c QUIET REQUIRED)
+find_package(rosidl_runtime_cpp QUIET REQUIRED)
+find_package(rosidl_typesupport_interface QUIET REQUIRED)
+find_package(rosidl_typesupport_introspection_c QUIET REQUIRED)
+find_package(rosidl_typesupport_introspection_cpp QUIET REQUIRED)
