@@ -154,9 +154,14 @@ std::string to_hex(const Bytes & bytes)
   return hex;
 }
 
-LoopbackPeer::LoopbackPeer(dds_domainid_t domain_id)
+LoopbackPeer::LoopbackPeer(dds_domainid_t domain_id, const std::string & discovery_tag)
 {
-  domain_ = check(dds_create_domain(domain_id, kLoopbackConfig), "dds_create_domain");
+  std::string config = kLoopbackConfig;
+  if (!discovery_tag.empty()) {
+    const std::string tag = "<Discovery><Tag>" + discovery_tag + "</Tag></Discovery>";
+    config.insert(config.find("</Domain>"), tag);
+  }
+  domain_ = check(dds_create_domain(domain_id, config.c_str()), "dds_create_domain");
   participant_ = dds_create_participant(domain_id, nullptr, nullptr);
   if (participant_ < 0) {
     dds_delete(domain_);

@@ -55,7 +55,9 @@ struct PeerQos
 class LoopbackPeer
 {
 public:
-  explicit LoopbackPeer(dds_domainid_t domain_id);
+  // With a discovery tag, the peer meets only participants configured with the same tag
+  // (Cyclone's Discovery/Tag), so that it can share a domain id with another test.
+  explicit LoopbackPeer(dds_domainid_t domain_id, const std::string & discovery_tag = "");
   ~LoopbackPeer();
 
   LoopbackPeer(const LoopbackPeer &) = delete;

@@ -16,3 +16,6 @@
 # Set by this rclcpp only: a build that looks for a ROS 2 installation can tell the bundled
 # library, installed, from Humble's.
 set(rclcpp_IS_RCLCPP_LITE TRUE)
+
+# The library's link interface names the threads library, as CMake finds it.
+find_package(Threads QUIET REQUIRED)
