@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PYTHON_FLAG := $(shell test -x /usr/bin/python3 && echo -DPython3_EXECUTABLE=/usr/bin/python3)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test test-sanitizers test-tsan colcon-test demo clean
+.PHONY: all deps configure build test test-sanitizers test-tsan colcon-test demo clean install deb
 
 all: build
 
@@ -21,6 +21,17 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The bundled library as ROS 2 packages (rclcpp, the message packages, rosidl_default_generators
+# and rosidl_default_runtime) with setup.sh and setup.bash, for users' own packages: into PREFIX,
+# under DESTDIR when it is set. make deb makes a Debian package of the same, for /opt/rclcpp_lite,
+# in $(BUILD_DIR)/packages/.
+PREFIX ?= /opt/rclcpp_lite
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --component rclcpp_lite --prefix "$(PREFIX)"
+
+deb: build
+	cpack --config $(BUILD_DIR)/CPackConfig-rclcpp_lite.cmake -B $(BUILD_DIR)/packages
 
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in a tree of its own.
 test-sanitizers:
