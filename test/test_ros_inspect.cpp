@@ -553,7 +553,7 @@ TEST(RosInspectTest, EchoAdaptsToThePublishersAndRefusesTypesItLacks)
   EXPECT_NE(mixed.err[0].find("subscribing BEST_EFFORT"), std::string::npos) << mixed.err[0];
 
   // A type the build has no interface definition for.
-  ImpostorType int32_type(e2e_raw_Int32Only_desc, "std_msgs::msg::dds_::Int32_");
+  ImpostorType int32_type(e2e_raw_Int32Only_desc, "test_only_msgs::msg::dds_::Int32_");
   Writer counter(peer, "rt/counter", int32_type.descriptor());
   const Outcome unknown = inspect(kInspectPeerTypes, {"topic", "echo", "/counter"});
   ASSERT_TRUE(unknown.status.has_value());
@@ -561,7 +561,7 @@ TEST(RosInspectTest, EchoAdaptsToThePublishersAndRefusesTypesItLacks)
     << unknown.transcript;
   EXPECT_TRUE(unknown.out.empty()) << unknown.transcript;
   ASSERT_EQ(unknown.err.size(), 1u) << unknown.transcript;
-  EXPECT_NE(unknown.err[0].find("std_msgs/msg/Int32"), std::string::npos) << unknown.err[0];
+  EXPECT_NE(unknown.err[0].find("test_only_msgs/msg/Int32"), std::string::npos) << unknown.err[0];
   EXPECT_NE(unknown.err[0].find("no interface definition"), std::string::npos) << unknown.err[0];
 }
 

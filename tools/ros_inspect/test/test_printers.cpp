@@ -247,7 +247,8 @@ TEST(MessageRegistry, HasEveryInterfaceOfTheBuildUnderItsGraphName)
   for (const char * expected : {
         "builtin_interfaces/msg/Time", "geometry_msgs/msg/Twist", "geometry_msgs/msg/Vector3",
         "sensor_msgs/msg/Imu", "std_msgs/msg/Header", "rcl_interfaces/msg/Log",
-        "rmw_dds_common/msg/ParticipantEntitiesInfo"})
+        "rmw_dds_common/msg/ParticipantEntitiesInfo", "std_msgs/msg/String",
+        "sensor_msgs/msg/PointCloud2", "nav_msgs/msg/Odometry", "action_msgs/msg/GoalStatusArray"})
   {
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   }
@@ -258,7 +259,7 @@ TEST(MessageRegistry, HasEveryInterfaceOfTheBuildUnderItsGraphName)
     described.replace(described.find("::"), 2, "/");
     EXPECT_EQ(described + "/" + members.message_name_, name);
   }
-  EXPECT_EQ(find_message_type("std_msgs/msg/String"), nullptr);
+  EXPECT_EQ(find_message_type("test_only_msgs/msg/String"), nullptr);
   EXPECT_EQ(find_message_type("geometry_msgs/msg/twist"), nullptr);
   EXPECT_THROW(introspection_members(nullptr), std::invalid_argument);
 }
