@@ -16,7 +16,9 @@
 # cmake -P: builds the user's workspace of test/user_workspace/ as its user would, for
 # test_e2e_user_workspace. On the bundled build (BUNDLED true) the library is first installed
 # from TOP_BUILD_DIR into a fresh prefix, whose setup.sh the build then sources; against a ROS 2
-# installation the environment the tests run in is the user's. Everything goes to WORKSPACE.
+# installation the environment the tests run in is the user's. SANITIZER_FLAGS, when the tree is
+# built with sanitizers, go to the workspace's compiler and linker too. Everything goes to
+# WORKSPACE.
 
 foreach(_variable CMAKE_COMMAND TOP_BUILD_DIR BUNDLED WORKSPACE SOURCES PYTHON)
   if(NOT DEFINED ${_variable})
@@ -46,9 +48,14 @@ endif()
 # The paths reach the shell as its arguments, never as code.
 set(_build "cd \"$1\" && exec colcon build --base-paths \"$2\"")
 string(APPEND _build " --event-handlers console_direct+ --cmake-args -DPython3_EXECUTABLE=\"$3\"")
+# A library built with sanitizers needs programs built with them (their runtime comes first).
+if(DEFINED SANITIZER_FLAGS AND NOT SANITIZER_FLAGS STREQUAL "")
+  string(APPEND _build " \"-DCMAKE_CXX_FLAGS=$5\" \"-DCMAKE_EXE_LINKER_FLAGS=$5\"")
+  string(APPEND _build " \"-DCMAKE_SHARED_LINKER_FLAGS=$5\"")
+endif()
 execute_process(
   COMMAND /bin/sh -c "${_setup}${_build}"
-    sh "${WORKSPACE}" "${SOURCES}" "${PYTHON}" "${WORKSPACE}/prefix"
+    sh "${WORKSPACE}" "${SOURCES}" "${PYTHON}" "${WORKSPACE}/prefix" "${SANITIZER_FLAGS}"
   RESULT_VARIABLE _result
   TIMEOUT ${_timeout})
 if(NOT _result EQUAL 0)
