@@ -339,6 +339,7 @@ struct LoadRequest
   std::string plugin = "greeting_nodes::Announcer";
   std::string node_name;
   std::string node_namespace;
+  std::vector<std::string> remap_rules;
   std::vector<std::pair<std::string, int64_t>> integer_parameters;
   std::vector<std::pair<std::string, std::string>> string_parameters;
   std::vector<std::pair<std::string, int64_t>> integer_extra_arguments;
@@ -368,7 +369,10 @@ Bytes load_request_body(const Bytes & header, const LoadRequest & request)
 {
   CdrBody body;
   body.raw(header).str(request.package).str(request.plugin).str(request.node_name)
-  .str(request.node_namespace).u8(0).u32(0);
+  .str(request.node_namespace).u8(0).u32(static_cast<uint32_t>(request.remap_rules.size()));
+  for (const auto & rule : request.remap_rules) {
+    body.str(rule);
+  }
   body.u32(
     static_cast<uint32_t>(
       request.integer_parameters.size() + request.string_parameters.size()));
@@ -473,7 +477,7 @@ TEST_F(UserWorkspace, ContainerLoadsListsAndUnloadsComponents)
   LoopbackPeer peer(kDomainId, kTag);
   ContainerClient client(peer);
   const ImpostorType type(e2e_raw_Octets4_desc, "greeting_interfaces::msg::dds_::Greeting_");
-  RawReader announcements(peer, "rt/ns/announcements", type.descriptor());
+  RawReader announcements(peer, "rt/ns/news", type.descriptor());
   ChildProcess container("/bin/sh", workspace_program(component_container()));
   ASSERT_TRUE(client.wait_matched()) << container.output();
 
@@ -522,10 +526,12 @@ TEST_F(UserWorkspace, ContainerLoadsListsAndUnloadsComponents)
     EXPECT_EQ(answer.error_message, "Could not find requested resource in ament index");
   }
 
-  // Renamed, in a namespace, with a parameter of its own: the constructor that threw used id 2.
+  // Renamed, in a namespace, its topic remapped, with parameters of its own: the constructor
+  // that threw used id 2 up.
   LoadRequest named;
   named.node_name = "ann1";
   named.node_namespace = "/ns";
+  named.remap_rules = {"announcements:=news"};
   named.integer_parameters = {{"period_ms", 100}};
   named.string_parameters = {{"text", "from the container"}};
   const LoadAnswer second = client.load(named);
@@ -534,7 +540,7 @@ TEST_F(UserWorkspace, ContainerLoadsListsAndUnloadsComponents)
   EXPECT_EQ(second.unique_id, 3u);
   EXPECT_EQ(client.list(), (std::vector<std::string>{"1 /announcer", "3 /ns/ann1"}));
 
-  // The loaded component runs, under its new name, with its parameters.
+  // The loaded component runs, under its new name, on its remapped topic, with its parameters.
   ASSERT_TRUE(announcements.wait_for_samples(1, kWait)) << container.output();
   const GreetingFields heard = greeting_fields(announcements.samples()[0].payload);
   EXPECT_EQ(heard.frame_id, "ann1");
