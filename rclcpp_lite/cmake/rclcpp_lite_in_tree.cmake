@@ -26,6 +26,39 @@ function(rclcpp_lite_in_tree_config package content)
   set(${package}_DIR "${_dir}" CACHE INTERNAL "")
 endfunction()
 
+# _rclcpp_lite_static_twins()
+# The programs of this tree are linked statically, as they were before the library was
+# installed: a program then maps only the functions and type tables it uses (the benchmark
+# measured 1.15 times the reference's resident memory with the shared libraries, 1.04 static).
+# Each C++ type support library of the enclosing interface package gets a static twin made of
+# the same objects, with the same usage requirements, its dependencies' twins in place of their
+# shared libraries. The installed packages stay shared.
+macro(_rclcpp_lite_static_twins)
+  foreach(_typesupport rosidl_typesupport_introspection_cpp rosidl_typesupport_cpp)
+    set(_shared "${PROJECT_NAME}__${_typesupport}")
+    # The generators set their targets' COMPILE_OPTIONS, which drops the directory's: each
+    # function in a section of its own lets the program's link leave out what it does not use.
+    # Type support code runs at start-up or per message field, and is built for size.
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+      target_compile_options(${_shared} PRIVATE
+        -ffunction-sections -fdata-sections "$<$<CONFIG:Release,RelWithDebInfo>:-Os>")
+    endif()
+    add_library(${_shared}__static STATIC $<TARGET_OBJECTS:${_shared}>)
+    add_library(${PROJECT_NAME}::${_shared}__static ALIAS ${_shared}__static)
+    get_target_property(_includes ${_shared} INTERFACE_INCLUDE_DIRECTORIES)
+    target_include_directories(${_shared}__static PUBLIC ${_includes})
+    get_target_property(_links ${_shared} INTERFACE_LINK_LIBRARIES)
+    set(_static_links "")
+    foreach(_link ${_links})
+      if(_link MATCHES "__rosidl_typesupport_(introspection_)?cpp$")
+        string(APPEND _link "__static")
+      endif()
+      list(APPEND _static_links "${_link}")
+    endforeach()
+    target_link_libraries(${_shared}__static PUBLIC ${_static_links})
+  endforeach()
+endmacro()
+
 # rclcpp_lite_in_tree_interfaces()
 # After rosidl_generate_interfaces() of the enclosing project: the variables the installed
 # configuration of an interface package sets (those rosidl_generate_interfaces reads of a
@@ -43,15 +76,25 @@ macro(rclcpp_lite_in_tree_interfaces)
   set(${PROJECT_NAME}_IDL_FILES "${_idl_files}" CACHE INTERNAL "")
   set(${PROJECT_NAME}_RECURSIVE_DEPENDENCIES
     "${rosidl_generate_interfaces_DEPENDENCY_PACKAGE_NAMES}" CACHE INTERNAL "")
-  set(_user_targets "")
   foreach(_typesupport
       rosidl_generator_c rosidl_generator_cpp
       rosidl_typesupport_introspection_c rosidl_typesupport_introspection_cpp
       rosidl_typesupport_cpp)
-    set(_target "${PROJECT_NAME}::${PROJECT_NAME}__${_typesupport}")
-    set(${PROJECT_NAME}_TARGETS__${_typesupport} "${_target}" CACHE INTERNAL "")
-    list(APPEND _user_targets "${_target}")
+    set(${PROJECT_NAME}_TARGETS__${_typesupport}
+      "${PROJECT_NAME}::${PROJECT_NAME}__${_typesupport}" CACHE INTERNAL "")
   endforeach()
+  _rclcpp_lite_static_twins()
+  # The C++ side as installed, shared: what the installed libraries of rclcpp_lite link.
+  set(${PROJECT_NAME}_SHARED_TARGETS
+    "${PROJECT_NAME}::${PROJECT_NAME}__rosidl_generator_cpp"
+    "${PROJECT_NAME}::${PROJECT_NAME}__rosidl_typesupport_introspection_cpp"
+    "${PROJECT_NAME}::${PROJECT_NAME}__rosidl_typesupport_cpp" CACHE INTERNAL "")
+  # What the programs, tests and tools of this tree link, as a user links ${<pkg>_TARGETS}: the
+  # C++ side, static (see _rclcpp_lite_static_twins).
+  set(_user_targets
+    "${PROJECT_NAME}::${PROJECT_NAME}__rosidl_generator_cpp"
+    "${PROJECT_NAME}::${PROJECT_NAME}__rosidl_typesupport_introspection_cpp__static"
+    "${PROJECT_NAME}::${PROJECT_NAME}__rosidl_typesupport_cpp__static")
   set(${PROJECT_NAME}_TARGETS "${_user_targets}" CACHE INTERNAL "")
   set(${PROJECT_NAME}_LIBRARIES "${_user_targets}" CACHE INTERNAL "")
   file(WRITE "${_package_dir}/${PROJECT_NAME}Config.cmake"
