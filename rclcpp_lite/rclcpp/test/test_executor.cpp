@@ -13,8 +13,9 @@
 // limitations under the License.
 
 // How spin serves a node: timers on time, entities added while it waits, and an orderly stop
-// when the context is shut down from another thread.
+// when the context is shut down from another thread; what each kind of executor runs at once.
 
+#include <dds/dds.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -28,8 +29,10 @@
 #include <utility>
 #include <vector>
 
+#include "dds/message_topic.hpp"
 #include "geometry_msgs/msg/twist.hpp"
 #include "rclcpp/rclcpp.hpp"
+#include "rosidl_typesupport_introspection_cpp/message_introspection.hpp"
 
 namespace
 {
@@ -489,6 +492,324 @@ TEST_F(Spin, OneExecutorServesNodesOfTwoContexts)
   other.reset();
   listener.reset();
   other_context->shutdown("test done");
+}
+
+// ---- spin_some, spin_all and the groups an executor serves ---------------------------------
+
+// spin_some runs what was waiting when it looked; spin_all also what that work made ready.
+TEST_F(Spin, SpinAllRunsWhatBecomesReadyMeanwhileAndSpinSomeDoesNot)
+{
+  auto node = make_node("chain");
+  // Two topics that answer each other, each message asking for the next one on the other
+  // topic: delivery within one participant is immediate, but a message is only taken once the
+  // executor looks again.
+  auto to_ping = node->create_publisher<geometry_msgs::msg::Twist>("/ping", 10);
+  auto to_pong = node->create_publisher<geometry_msgs::msg::Twist>("/pong", 10);
+  int heard = 0;
+  auto answer = [&heard](rclcpp::Publisher<geometry_msgs::msg::Twist>::SharedPtr & next) {
+      return [&heard, &next](const geometry_msgs::msg::Twist &) {
+               if (++heard < 5) {
+                 next->publish(geometry_msgs::msg::Twist());
+               }
+             };
+    };
+  auto ping = node->create_subscription<geometry_msgs::msg::Twist>("/ping", 10, answer(to_pong));
+  auto pong = node->create_subscription<geometry_msgs::msg::Twist>("/pong", 10, answer(to_ping));
+  auto & publisher = to_ping;
+  rclcpp::ExecutorOptions options;
+  options.context = context_;
+  rclcpp::executors::SingleThreadedExecutor executor(options);
+  executor.add_node(node);
+  publisher->publish(geometry_msgs::msg::Twist());
+  executor.spin_some();
+  EXPECT_EQ(heard, 1);
+  executor.spin_all(10s);
+  EXPECT_EQ(heard, 5);
+  EXPECT_THROW(executor.spin_all(-1ns), std::invalid_argument);
+
+  // Work that is always ready: both stop at their time.
+  int ticks = 0;
+  auto busy = node->create_wall_timer(
+    1ms, [&ticks]() {
+      ++ticks;
+      std::this_thread::sleep_for(2ms);
+    });
+  std::this_thread::sleep_for(5ms);
+  executor.spin_all(100ms);
+  EXPECT_GT(ticks, 1);
+  const int after_spin_all = ticks;
+  std::this_thread::sleep_for(5ms);
+  executor.spin_some(100ms);
+  EXPECT_EQ(ticks, after_spin_all + 1);
+}
+
+TEST_F(Spin, ExecutorListsTheGroupsItServes)
+{
+  auto node = make_node("grouped");
+  auto automatic = node->create_callback_group(rclcpp::CallbackGroupType::Reentrant);
+  auto manual = node->create_callback_group(rclcpp::CallbackGroupType::Reentrant, false);
+  auto unserved = node->create_callback_group(rclcpp::CallbackGroupType::Reentrant, false);
+  auto other = make_node("other_grouped");
+  rclcpp::ExecutorOptions options;
+  options.context = context_;
+  rclcpp::executors::SingleThreadedExecutor executor(options);
+  executor.add_node(node);
+  executor.add_callback_group(manual, other->get_node_base_interface());
+  const auto names = [&](const std::vector<rclcpp::CallbackGroup::WeakPtr> & groups) {
+      std::string found;
+      for (const auto & weak_group : groups) {
+        const auto group = weak_group.lock();
+        found += group == node->get_node_base_interface()->get_default_callback_group() ? "d" :
+          group == automatic ? "a" : group == manual ? "m" : group == unserved ? "u" : "?";
+      }
+      return found;
+    };
+  EXPECT_EQ(names(executor.get_automatically_added_callback_groups_from_nodes()), "da");
+  EXPECT_EQ(names(executor.get_manually_added_callback_groups()), "m");
+  EXPECT_EQ(names(executor.get_all_callback_groups()), "mda");
+  executor.remove_callback_group(manual);
+  EXPECT_EQ(names(executor.get_all_callback_groups()), "da");
+}
+
+// ---- Every kind of executor -------------------------------------------------------------------
+
+using ExecutorFactory = std::function<std::shared_ptr<rclcpp::Executor>(
+      const rclcpp::ExecutorOptions &)>;
+
+const std::vector<std::pair<const char *, ExecutorFactory>> & executor_kinds()
+{
+  static const std::vector<std::pair<const char *, ExecutorFactory>> kinds = {
+    {"single-threaded", [](const rclcpp::ExecutorOptions & options) {
+        return std::make_shared<rclcpp::executors::SingleThreadedExecutor>(options);
+      }},
+    {"static single-threaded", [](const rclcpp::ExecutorOptions & options) {
+        return std::make_shared<rclcpp::executors::StaticSingleThreadedExecutor>(options);
+      }},
+    {"multi-threaded", [](const rclcpp::ExecutorOptions & options) {
+        return std::make_shared<rclcpp::executors::MultiThreadedExecutor>(options, 3);
+      }},
+  };
+  return kinds;
+}
+
+TEST_F(Spin, EveryKindServesItsNodeUntilCancelledAndSpinsAgain)
+{
+  for (const auto & kind : executor_kinds()) {
+    SCOPED_TRACE(kind.first);
+    auto node = make_node("every_kind");
+    auto publisher = node->create_publisher<geometry_msgs::msg::Twist>("/every_kind", 10);
+    std::atomic_int heard{0};
+    auto subscription = node->create_subscription<geometry_msgs::msg::Twist>(
+      "/every_kind", 10, [&heard](const geometry_msgs::msg::Twist &) {++heard;});
+    auto timer = node->create_wall_timer(
+      5ms, [&publisher]() {publisher->publish(geometry_msgs::msg::Twist());});
+    rclcpp::ExecutorOptions options;
+    options.context = context_;
+    const std::shared_ptr<rclcpp::Executor> executor = kind.second(options);
+    executor->add_node(node);
+    EXPECT_THROW(executor->add_node(node), std::runtime_error);
+    for (int round = 1; round <= 2; ++round) {
+      std::thread spinner([&executor]() {executor->spin();});
+      for (int i = 0; i < 1000 && heard < 3 * round; ++i) {
+        std::this_thread::sleep_for(5ms);
+      }
+      EXPECT_TRUE(executor->is_spinning());
+      executor->cancel();
+      spinner.join();
+      EXPECT_FALSE(executor->is_spinning());
+      EXPECT_GE(heard.load(), 3 * round);
+    }
+    executor->remove_node(node);
+  }
+}
+
+// ---- The multi-threaded executor -------------------------------------------------------------
+
+TEST(MultiThreadedExecutor, ThreadCountIsTheMachinesUnlessGiven)
+{
+  const size_t cores = std::max(std::thread::hardware_concurrency(), 1U);
+  const std::vector<std::pair<size_t, size_t>> cases = {{0, cores}, {1, 1}, {3, 3}};
+  for (const auto & [asked, expected] : cases) {
+    rclcpp::executors::MultiThreadedExecutor executor(rclcpp::ExecutorOptions(), asked);
+    EXPECT_EQ(executor.get_number_of_threads(), expected) << "asked for " << asked;
+  }
+}
+
+// Four threads and two timers whose callbacks outlast their periods: a mutually exclusive group
+// (the node's default one among them) runs one callback at a time, a reentrant group as many as
+// there are threads, one timer overlapping itself.
+TEST_F(Spin, MultiThreadedGroupsDecideWhatRunsAtOnce)
+{
+  struct Case
+  {
+    const char * name;
+    bool default_group;
+    rclcpp::CallbackGroupType type;
+  };
+  const std::vector<Case> cases = {
+    {"default group", true, rclcpp::CallbackGroupType::MutuallyExclusive},
+    {"mutually exclusive", false, rclcpp::CallbackGroupType::MutuallyExclusive},
+    {"reentrant", false, rclcpp::CallbackGroupType::Reentrant},
+  };
+  constexpr int kThreads = 4;
+  for (const auto & test_case : cases) {
+    SCOPED_TRACE(test_case.name);
+    auto node = make_node("overlap");
+    auto group = test_case.default_group ? nullptr : node->create_callback_group(test_case.type);
+    std::atomic_int running{0};
+    std::atomic_int most_running{0};
+    std::atomic_int most_of_one_timer{0};
+    std::atomic_int finished{0};
+    const auto make_timer = [&]() {
+        auto running_this = std::make_shared<std::atomic_int>(0);
+        return node->create_wall_timer(
+          10ms, [&, running_this]() {
+            const int now = ++running;
+            const int now_this = ++*running_this;
+            for (int seen = most_running; now > seen && !most_running.compare_exchange_weak(
+              seen, now); )
+            {
+            }
+            for (int seen = most_of_one_timer; now_this > seen &&
+            !most_of_one_timer.compare_exchange_weak(seen, now_this); )
+            {
+            }
+            std::this_thread::sleep_for(40ms);
+            --*running_this;
+            --running;
+            ++finished;
+          }, group);
+      };
+    auto first = make_timer();
+    auto second = make_timer();
+    rclcpp::ExecutorOptions options;
+    options.context = context_;
+    rclcpp::executors::MultiThreadedExecutor executor(options, kThreads);
+    executor.add_node(node);
+    const bool reentrant = test_case.type == rclcpp::CallbackGroupType::Reentrant;
+    std::thread spinner([&executor]() {executor.spin();});
+    for (int i = 0; i < 1000 && finished < 20 &&
+      !(reentrant && most_running == kThreads && most_of_one_timer > 1); ++i)
+    {
+      std::this_thread::sleep_for(10ms);
+    }
+    executor.cancel();
+    spinner.join();
+    if (reentrant) {
+      EXPECT_EQ(most_running.load(), kThreads);
+      EXPECT_GT(most_of_one_timer.load(), 1);
+    } else {
+      EXPECT_GE(finished.load(), 20);
+      EXPECT_EQ(most_running.load(), 1);
+    }
+  }
+}
+
+/// A participant of its own on the test's domain, writing geometry_msgs/Twist as any DDS
+/// application can.
+class TwistPeer
+{
+public:
+  TwistPeer()
+  : participant_(dds_create_participant(62, nullptr, nullptr)) {}
+  ~TwistPeer() {dds_delete(participant_);}
+  TwistPeer(const TwistPeer &) = delete;
+  TwistPeer & operator=(const TwistPeer &) = delete;
+
+  dds_entity_t writer(const std::string & topic)
+  {
+    const auto * members =
+      static_cast<const rosidl_typesupport_introspection_cpp::MessageMembers *>(
+      rosidl_typesupport_introspection_cpp::get_message_type_support_handle<
+        geometry_msgs::msg::Twist>()->data);
+    const int32_t dds_topic =
+      rclcpp::detail::create_message_topic(participant_, "rt" + topic, *members);
+    return dds_create_writer(participant_, dds_topic, nullptr, nullptr);
+  }
+
+private:
+  dds_entity_t participant_;
+};
+
+// Messages from a peer, to subscriptions in two mutually exclusive groups: the first callback
+// waits for the second, which only another thread can run.
+TEST_F(Spin, MultiThreadedRunsTwoGroupsAtOnceForAPeersMessages)
+{
+  auto node = make_node("two_groups");
+  std::promise<void> second_ran;
+  auto second_ran_future = second_ran.get_future().share();
+  std::atomic_bool first_saw_second{false};
+  std::atomic_int second_calls{0};
+  rclcpp::SubscriptionOptions first_options;
+  first_options.callback_group =
+    node->create_callback_group(rclcpp::CallbackGroupType::MutuallyExclusive);
+  rclcpp::SubscriptionOptions second_options;
+  second_options.callback_group =
+    node->create_callback_group(rclcpp::CallbackGroupType::MutuallyExclusive);
+  auto first = node->create_subscription<geometry_msgs::msg::Twist>(
+    "/mt_first", 10, [&](const geometry_msgs::msg::Twist &) {
+      first_saw_second = second_ran_future.wait_for(10s) == std::future_status::ready;
+    }, first_options);
+  auto second = node->create_subscription<geometry_msgs::msg::Twist>(
+    "/mt_second", 10, [&](const geometry_msgs::msg::Twist & twist) {
+      if (++second_calls == 1) {
+        EXPECT_EQ(twist.angular.z, 0.5);
+        second_ran.set_value();
+      }
+    }, second_options);
+
+  TwistPeer peer;
+  const dds_entity_t to_first = peer.writer("/mt_first");
+  const dds_entity_t to_second = peer.writer("/mt_second");
+  ASSERT_GT(to_first, 0);
+  ASSERT_GT(to_second, 0);
+  for (int i = 0; i < 1000 && (first->get_publisher_count() == 0 ||
+    second->get_publisher_count() == 0); ++i)
+  {
+    std::this_thread::sleep_for(10ms);
+  }
+  rclcpp::ExecutorOptions options;
+  options.context = context_;
+  rclcpp::executors::MultiThreadedExecutor executor(options, 2);
+  executor.add_node(node);
+  std::thread spinner([&executor]() {executor.spin();});
+  geometry_msgs::msg::Twist twist;
+  twist.angular.z = 0.5;
+  EXPECT_EQ(dds_write(to_first, &twist), DDS_RETCODE_OK);
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(dds_write(to_second, &twist), DDS_RETCODE_OK);
+  for (int i = 0; i < 1000 && !first_saw_second; ++i) {
+    std::this_thread::sleep_for(10ms);
+  }
+  executor.cancel();
+  spinner.join();
+  EXPECT_TRUE(first_saw_second.load());
+}
+
+TEST_F(Spin, MultiThreadedRethrowsACallbacksExceptionOnSpinsThread)
+{
+  auto node = make_node("mt_thrower");
+  std::atomic_int calls{0};
+  auto quiet = node->create_wall_timer(1ms, [&calls]() {++calls;});
+  // A node holds its groups weakly, as in rclcpp: the group lives as long as this.
+  auto reentrant = node->create_callback_group(rclcpp::CallbackGroupType::Reentrant);
+  auto thrower = node->create_wall_timer(
+    20ms, []() {throw std::runtime_error("from a worker");}, reentrant);
+  rclcpp::ExecutorOptions options;
+  options.context = context_;
+  rclcpp::executors::MultiThreadedExecutor executor(options, 3);
+  executor.add_node(node);
+  give_up_after(20s);
+  try {
+    executor.spin();
+    ADD_FAILURE() << "spin returned";
+  } catch (const std::runtime_error & error) {
+    EXPECT_STREQ(error.what(), "from a worker");
+  }
+  EXPECT_TRUE(rclcpp::ok(context_));
+  EXPECT_FALSE(executor.is_spinning());
+  context_->shutdown("test done");
+  join_stopper();
 }
 
 }  // namespace

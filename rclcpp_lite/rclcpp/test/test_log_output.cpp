@@ -162,8 +162,8 @@ protected:
     auto entities = node.get_node_base_interface()->collect_entities(
       [](const rclcpp::CallbackGroup &) {return true;});
     for (const auto & publisher : entities.publishers) {
-      if (std::string(publisher->get_topic_name()) == "/rosout") {
-        found.push_back(publisher);
+      if (std::string(publisher.entity->get_topic_name()) == "/rosout") {
+        found.push_back(publisher.entity);
       }
     }
     return found;

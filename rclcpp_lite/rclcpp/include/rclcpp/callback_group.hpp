@@ -29,8 +29,9 @@ enum class CallbackGroupType
 };
 
 /// Groups a node's callbacks for executors. An executor serves the groups it is given: those
-/// added automatically with their node, or the group itself. Everything runs on the spinning
-/// thread, so mutually exclusive and reentrant groups behave alike.
+/// added automatically with their node, or the group itself. On an executor with several
+/// threads, the callbacks of a mutually exclusive group run one at a time, those of a
+/// reentrant group at once, one timer overlapping itself included.
 class CallbackGroup
 {
 public:
@@ -51,10 +52,15 @@ public:
   /// Set while an executor serves this group on its own: one executor at a time.
   std::atomic_bool & get_associated_with_executor_atomic() {return associated_with_executor_;}
 
+  /// Cleared while a callback of a mutually exclusive group runs on a multi-threaded
+  /// executor, which hands out no other callback of the group until it is set again.
+  std::atomic_bool & can_be_taken_from() {return can_be_taken_from_;}
+
 private:
   CallbackGroupType type_;
   bool automatically_add_to_executor_with_node_;
   std::atomic_bool associated_with_executor_{false};
+  std::atomic_bool can_be_taken_from_{true};
 };
 
 }  // namespace rclcpp

@@ -15,8 +15,25 @@
 #ifndef RCLCPP__EXECUTOR_OPTIONS_HPP_
 #define RCLCPP__EXECUTOR_OPTIONS_HPP_
 
-// rclcpp::ExecutorOptions, at the path rclcpp gives it.
+#include <cstddef>
 
-#include "rclcpp/executors.hpp"
+#include "rclcpp/context.hpp"
+#include "rclcpp/contexts/default_context.hpp"
+
+namespace rclcpp
+{
+
+/// What an executor is made with: the context whose shutdown stops its spins.
+struct ExecutorOptions
+{
+  ExecutorOptions()
+  : context(contexts::get_global_default_context()) {}
+
+  Context::SharedPtr context;
+  /// Kept for source compatibility: the wait set here grows as it needs.
+  size_t max_conditions = 0;
+};
+
+}  // namespace rclcpp
 
 #endif  // RCLCPP__EXECUTOR_OPTIONS_HPP_

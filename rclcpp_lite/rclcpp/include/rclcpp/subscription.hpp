@@ -15,6 +15,7 @@
 #ifndef RCLCPP__SUBSCRIPTION_HPP_
 #define RCLCPP__SUBSCRIPTION_HPP_
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
@@ -67,7 +68,10 @@ public:
   virtual void take_and_dispatch() = 0;
   /// Whether the last take found a sample (a refused one, or one without data, included): the
   /// executor takes again until one finds nothing.
-  bool last_take_found_sample() const {return last_take_found_sample_;}
+  bool last_take_found_sample() const
+  {
+    return last_take_found_sample_.load(std::memory_order_relaxed);
+  }
 
 protected:
   /// True when a message was taken into `message`. A refused sample is logged, at most once
@@ -82,7 +86,8 @@ private:
   QOSRequestedIncompatibleQoSCallbackType incompatible_qos_callback_;
   std::unique_ptr<detail::Reader> reader_;
   std::unique_ptr<detail::RefusedSamples> refused_samples_;
-  bool last_take_found_sample_ = false;
+  // Threads of a reentrant group may take at once.
+  std::atomic_bool last_take_found_sample_{false};
 };
 
 template<

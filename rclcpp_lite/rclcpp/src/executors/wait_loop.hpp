@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "dds/wait_set.hpp"
@@ -54,6 +55,7 @@ public:
     kSubscriptionEvent = 4,
     kPublisherEvent = 5,
     kReplyReader = 6,
+    kTimer = 7,  // never a wait-set token: timers are waited for by the timeout
   };
   static constexpr int kKindBits = 3;
   static constexpr intptr_t kKindMask = (1 << kKindBits) - 1;
@@ -64,6 +66,28 @@ public:
     std::weak_ptr<CallbackGroup> group;
     bool whole_node;  // else only `group`
   };
+
+  /// One callback handed to a thread of a multi-threaded executor, with what it needs to run.
+  struct Executable
+  {
+    intptr_t kind = 0;
+    std::shared_ptr<TimerBase> timer;
+    std::shared_ptr<SubscriptionBase> subscription;
+    std::shared_ptr<ServiceBase> service;
+    std::shared_ptr<ClientBase> client;
+    std::shared_ptr<PublisherBase> publisher;
+    CallbackGroup::SharedPtr group;
+
+    bool same_work_as(const Executable & other) const
+    {
+      return kind == other.kind && timer == other.timer && subscription == other.subscription &&
+             service == other.service && client == other.client && publisher == other.publisher;
+    }
+  };
+
+  /// Makes refresh() leave out the entities of mutually exclusive groups that are busy, so that
+  /// a waiting thread is not woken again and again by work no thread may take yet.
+  void set_several_threads(bool several_threads) {several_threads_ = several_threads;}
 
   /// `group` empty: every group of the node that is added with it automatically. Safe from
   /// any thread, as are the other calls on sources.
@@ -116,6 +140,12 @@ public:
     return false;
   }
 
+  std::vector<Source> get_sources()
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sources_;
+  }
+
   /// Empties the sources and hands them back, for the executor to let go of them.
   std::vector<Source> release_sources()
   {
@@ -142,24 +172,141 @@ public:
   /// services, then replies to clients, then QoS events, then responses that waited for their
   /// clients' readers;
   /// stops between callbacks once `keep_going` says so.
+  ///
+  /// Returns whether anything was ready.
   template<typename KeepGoing>
-  RCLCPP_LITE_HOT void wait_and_execute(std::chrono::nanoseconds timeout, KeepGoing keep_going)
+  RCLCPP_LITE_HOT bool wait_and_execute(std::chrono::nanoseconds timeout, KeepGoing keep_going)
   {
     refresh();
     // Reused from one wait to the next, so that serving a timer allocates nothing.
     std::vector<std::shared_ptr<TimerBase>> & timers = live_timers_;
     timers.clear();
-    for (const auto & weak_timer : timers_) {
-      if (auto timer = weak_timer.lock()) {
-        const auto until = std::max(timer->time_until_trigger(), std::chrono::nanoseconds(0));
-        if (timeout.count() < 0 || until < timeout) {
-          timeout = until;
-        }
+    for (const auto & attached : timers_) {
+      if (auto timer = attached.entity.lock()) {
+        timeout = earlier_of(timeout, *timer);
         timers.push_back(timer);
       } else {
         stale_ = true;
       }
     }
+    if (!wait(timeout)) {
+      return false;
+    }
+    bool found = !ready_.empty();
+    for (const auto & timer : timers) {
+      if (!keep_going()) {
+        return found;
+      }
+      if (timer->call_if_ready()) {
+        found = true;
+        timer->execute_callback();
+      }
+    }
+    timers.clear();
+    for (const intptr_t token : ready_) {
+      if (!keep_going()) {
+        return found;
+      }
+      execute(token, keep_going);
+    }
+    return found;
+  }
+
+  /// For executors with several threads, one thread at a time: hands out one callback whose
+  /// group may run it now, waiting at most `timeout` (negative: until there is one) when none
+  /// is ready. The callback's mutually exclusive group is busy until release() is called.
+  bool next_executable(std::chrono::nanoseconds timeout, Executable & out)
+  {
+    refresh();
+    if (take_ready(out)) {
+      return true;
+    }
+    for (const auto & attached : timers_) {
+      auto timer = attached.entity.lock();
+      auto group = attached.group.lock();
+      if (timer && group && may_run(*group)) {
+        timeout = earlier_of(timeout, *timer);
+      }
+    }
+    if (wait(timeout)) {
+      for (const intptr_t token : ready_) {
+        Executable executable;
+        if (resolve(token, executable) &&
+          std::none_of(
+            pending_.begin(), pending_.end(), [&executable](const Executable & waiting) {
+              return waiting.same_work_as(executable);
+            }))
+        {
+          pending_.push_back(std::move(executable));
+        }
+      }
+    }
+    return take_ready(out);
+  }
+
+  /// Runs what next_executable() handed out: a timer's callback, or one message, request,
+  /// reply or event.
+  static void run(const Executable & executable)
+  {
+    switch (executable.kind) {
+      case kTimer:
+        executable.timer->execute_callback();
+        break;
+      case kMessage:
+        executable.subscription->take_and_dispatch();
+        break;
+      case kSubscriptionEvent:
+        executable.subscription->handle_incompatible_qos_event();
+        break;
+      case kRequest:
+        executable.service->take_and_dispatch();
+        break;
+      case kReplyReader:
+        executable.service->send_waiting_responses();
+        break;
+      case kReply:
+        executable.client->take_and_dispatch();
+        break;
+      case kPublisherEvent:
+        executable.publisher->handle_incompatible_qos_event();
+        break;
+    }
+  }
+
+  /// Frees the group of what next_executable() handed out, from the thread that ran it.
+  void release(const Executable & executable)
+  {
+    if (executable.group->type() == CallbackGroupType::MutuallyExclusive) {
+      executable.group->can_be_taken_from().store(true);
+      stale_ = true;
+      wake();
+    }
+  }
+
+private:
+  template<typename T>
+  struct Attached
+  {
+    std::weak_ptr<T> entity;
+    std::weak_ptr<CallbackGroup> group;
+  };
+
+  static std::chrono::nanoseconds earlier_of(std::chrono::nanoseconds timeout, TimerBase & timer)
+  {
+    const auto until = std::max(timer.time_until_trigger(), std::chrono::nanoseconds(0));
+    return timeout.count() < 0 || until < timeout ? until : timeout;
+  }
+
+  bool may_run(CallbackGroup & group) const
+  {
+    return group.type() == CallbackGroupType::Reentrant || group.can_be_taken_from().load();
+  }
+
+  /// Waits and leaves in ready_ the tokens of what triggered, sorted. False when there was
+  /// nothing to wait on yet.
+  RCLCPP_LITE_HOT bool wait(std::chrono::nanoseconds timeout)
+  {
+    ready_.clear();
     if (!wait_set_) {
       // No node yet, so nothing to wait on in the middleware: sleep until a node is added, a
       // shutdown wakes us or the time is up.
@@ -171,7 +318,7 @@ public:
         idle_.wait_for(lock, timeout, woken);
       }
       wake_pending_ = false;
-      return;
+      return false;
     }
     const std::vector<intptr_t> & triggered = wait_set_->wait(timeout);
     ready_.assign(triggered.begin(), triggered.end());
@@ -183,24 +330,76 @@ public:
         return left_kind != right_kind ? left_kind < right_kind :
         (left >> kKindBits) < (right >> kKindBits);
       });
-    for (const auto & timer : timers) {
-      if (!keep_going()) {
-        return;
-      }
-      if (timer->call_if_ready()) {
-        timer->execute_callback();
+    return true;
+  }
+
+  /// A due timer first, then what the last wait found, in its order; the first whose group
+  /// may run it now.
+  bool take_ready(Executable & out)
+  {
+    for (const auto & attached : timers_) {
+      auto timer = attached.entity.lock();
+      auto group = attached.group.lock();
+      if (timer && group && may_run(*group) && timer->call_if_ready()) {
+        out = Executable{};
+        out.kind = kTimer;
+        out.timer = std::move(timer);
+        out.group = std::move(group);
+        claim(out);
+        return true;
       }
     }
-    timers.clear();
-    for (const intptr_t token : ready_) {
-      if (!keep_going()) {
-        return;
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+      if (may_run(*it->group)) {
+        out = std::move(*it);
+        pending_.erase(it);
+        claim(out);
+        return true;
       }
-      execute(token, keep_going);
+    }
+    return false;
+  }
+
+  void claim(const Executable & executable)
+  {
+    if (executable.group->type() == CallbackGroupType::MutuallyExclusive) {
+      executable.group->can_be_taken_from().store(false);
+      stale_ = true;
     }
   }
 
-private:
+  template<typename T>
+  static bool lock_attached(
+    const std::vector<Attached<T>> & attached, size_t index, std::shared_ptr<T> & entity,
+    CallbackGroup::SharedPtr & group)
+  {
+    if (index >= attached.size()) {
+      return false;
+    }
+    entity = attached[index].entity.lock();
+    group = attached[index].group.lock();
+    return entity && group;
+  }
+
+  bool resolve(intptr_t token, Executable & executable)
+  {
+    const size_t index = static_cast<size_t>(token >> kKindBits);
+    executable.kind = token & kKindMask;
+    switch (executable.kind) {
+      case kMessage:
+      case kSubscriptionEvent:
+        return lock_attached(subscriptions_, index, executable.subscription, executable.group);
+      case kRequest:
+      case kReplyReader:
+        return lock_attached(services_, index, executable.service, executable.group);
+      case kReply:
+        return lock_attached(clients_, index, executable.client, executable.group);
+      case kPublisherEvent:
+        return lock_attached(publishers_, index, executable.publisher, executable.group);
+    }
+    return false;
+  }
+
   RCLCPP_LITE_HOT void refresh()
   {
     uint64_t generation_sum = 0;
@@ -211,6 +410,9 @@ private:
       return;
     }
     std::lock_guard<std::mutex> lock(mutex_);
+    // Cleared before the entities are looked at, so that a group freed meanwhile refreshes
+    // again.
+    stale_ = false;
     serving_ = sources_;
     if (!wait_set_) {
       if (serving_.empty()) {
@@ -242,40 +444,54 @@ private:
           return &entity_group == group.get();
         });
       for (const auto & timer : entities.timers) {
-        timers_.push_back(timer);
+        timers_.push_back({timer.entity, timer.group});
       }
       for (const auto & subscription : entities.subscriptions) {
         const intptr_t index = static_cast<intptr_t>(subscriptions_.size());
-        subscriptions_.push_back(subscription);
-        wait_set_->attach_message(subscription->get_reader(), (index << kKindBits) | kMessage);
-        if (subscription->has_incompatible_qos_handler()) {
-          wait_set_->attach_incompatible_qos(
-            subscription->get_reader(), (index << kKindBits) | kSubscriptionEvent);
+        subscriptions_.push_back({subscription.entity, subscription.group});
+        if (!waits_for(*subscription.group)) {
+          continue;
+        }
+        const auto & reader = subscription.entity->get_reader();
+        wait_set_->attach_message(reader, (index << kKindBits) | kMessage);
+        if (subscription.entity->has_incompatible_qos_handler()) {
+          wait_set_->attach_incompatible_qos(reader, (index << kKindBits) | kSubscriptionEvent);
         }
       }
       for (const auto & service : entities.services) {
         const intptr_t index = static_cast<intptr_t>(services_.size());
-        services_.push_back(service);
-        wait_set_->attach_requests(service->get_server(), (index << kKindBits) | kRequest);
-        wait_set_->attach_reply_readers(
-          service->get_server(), (index << kKindBits) | kReplyReader);
+        services_.push_back({service.entity, service.group});
+        if (!waits_for(*service.group)) {
+          continue;
+        }
+        const auto & server = service.entity->get_server();
+        wait_set_->attach_requests(server, (index << kKindBits) | kRequest);
+        wait_set_->attach_reply_readers(server, (index << kKindBits) | kReplyReader);
       }
       for (const auto & client : entities.clients) {
         const intptr_t index = static_cast<intptr_t>(clients_.size());
-        clients_.push_back(client);
-        wait_set_->attach_replies(client->get_client(), (index << kKindBits) | kReply);
+        clients_.push_back({client.entity, client.group});
+        if (waits_for(*client.group)) {
+          wait_set_->attach_replies(client.entity->get_client(), (index << kKindBits) | kReply);
+        }
       }
       for (const auto & publisher : entities.publishers) {
         const intptr_t index = static_cast<intptr_t>(publishers_.size());
-        publishers_.push_back(publisher);
-        if (publisher->has_incompatible_qos_handler()) {
+        publishers_.push_back({publisher.entity, publisher.group});
+        if (waits_for(*publisher.group) && publisher.entity->has_incompatible_qos_handler()) {
           wait_set_->attach_incompatible_qos(
-            publisher->get_writer(), (index << kKindBits) | kPublisherEvent);
+            publisher.entity->get_writer(), (index << kKindBits) | kPublisherEvent);
         }
       }
     }
     generation_sum_ = generation_sum;
-    stale_ = false;
+  }
+
+  /// Whether the wait set should wake for the entities of `group`: not while one thread of
+  /// several runs a callback of the group and no other may start.
+  bool waits_for(CallbackGroup & group) const
+  {
+    return !several_threads_ || may_run(group);
   }
 
   template<typename KeepGoing>
@@ -286,7 +502,7 @@ private:
       case kMessage:
       case kSubscriptionEvent:
         if (index < subscriptions_.size()) {
-          if (auto subscription = subscriptions_[index].lock()) {
+          if (auto subscription = subscriptions_[index].entity.lock()) {
             if ((token & kKindMask) == kMessage) {
               take_waiting_messages(*subscription, keep_going);
             } else {
@@ -299,7 +515,7 @@ private:
       case kRequest:
       case kReplyReader:
         if (index < services_.size()) {
-          if (auto service = services_[index].lock()) {
+          if (auto service = services_[index].entity.lock()) {
             if ((token & kKindMask) == kRequest) {
               service->take_and_dispatch();
             } else {
@@ -311,7 +527,7 @@ private:
         break;
       case kReply:
         if (index < clients_.size()) {
-          if (auto client = clients_[index].lock()) {
+          if (auto client = clients_[index].entity.lock()) {
             client->take_and_dispatch();
             return;
           }
@@ -319,7 +535,7 @@ private:
         break;
       case kPublisherEvent:
         if (index < publishers_.size()) {
-          if (auto publisher = publishers_[index].lock()) {
+          if (auto publisher = publishers_[index].entity.lock()) {
             publisher->handle_incompatible_qos_event();
             return;
           }
@@ -346,7 +562,7 @@ private:
   }
 
   // Guards sources_, the wake-up state and wait_set_'s creation; everything below it belongs
-  // to the spinning thread.
+  // to the spinning thread (of several, the one that holds the executor's wait lock).
   std::mutex mutex_;
   std::vector<Source> sources_;
   std::condition_variable idle_;
@@ -356,13 +572,16 @@ private:
   std::vector<Source> serving_;
   std::unique_ptr<WaitSet> wait_set_;
   uint64_t generation_sum_ = 0;
-  std::vector<std::weak_ptr<TimerBase>> timers_;
+  bool several_threads_ = false;
+  std::vector<Attached<TimerBase>> timers_;
   std::vector<std::shared_ptr<TimerBase>> live_timers_;
-  std::vector<std::weak_ptr<SubscriptionBase>> subscriptions_;
-  std::vector<std::weak_ptr<PublisherBase>> publishers_;
-  std::vector<std::weak_ptr<ServiceBase>> services_;
-  std::vector<std::weak_ptr<ClientBase>> clients_;
+  std::vector<Attached<SubscriptionBase>> subscriptions_;
+  std::vector<Attached<PublisherBase>> publishers_;
+  std::vector<Attached<ServiceBase>> services_;
+  std::vector<Attached<ClientBase>> clients_;
   std::vector<intptr_t> ready_;
+  // What a wait found that the groups did not let run yet.
+  std::vector<Executable> pending_;
 };
 
 }  // namespace detail

@@ -15,6 +15,7 @@
 #include "logging/refused_samples.hpp"
 
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -36,6 +37,7 @@ RefusedSamples::~RefusedSamples()
 
 void RefusedSamples::report(uint64_t publication_handle, const char * reason)
 {
+  std::lock_guard<std::mutex> lock(mutex_);
   const auto now = clock_();
   if (now - untracked_.interval_start >= kInterval) {
     log_untracked_summary();

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -45,7 +46,8 @@ public:
   RefusedSamples(const RefusedSamples &) = delete;
   RefusedSamples & operator=(const RefusedSamples &) = delete;
 
-  /// `reason` is a text with static storage, as the deserializer gives it.
+  /// `reason` is a text with static storage, as the deserializer gives it. Safe from several
+  /// threads at once.
   void report(uint64_t publication_handle, const char * reason);
 
   static constexpr std::chrono::seconds kInterval{10};
@@ -77,6 +79,7 @@ private:
   void log_more(uint64_t count, const char * reason) const;
   void log_untracked_summary();
 
+  std::mutex mutex_;
   std::string topic_name_;
   Clock clock_;
   std::map<std::pair<uint64_t, const char *>, Tally> tallies_;

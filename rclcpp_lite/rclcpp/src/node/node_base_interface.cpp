@@ -66,12 +66,13 @@ void forget_expired(std::vector<Entry> & entries)
 template<typename Entry, typename Wanted>
 auto alive(const std::vector<Entry> & entries, const Wanted & wanted)
 {
-  std::vector<decltype(entries.front().entity.lock())> result;
+  using EntityT = typename decltype(entries.front().entity.lock())::element_type;
+  std::vector<NodeBaseInterface::Grouped<EntityT>> result;
   for (const auto & entry : entries) {
     auto entity = entry.entity.lock();
     auto group = entry.group.lock();
     if (entity && group && wanted(*group)) {
-      result.push_back(std::move(entity));
+      result.push_back({std::move(entity), std::move(group)});
     }
   }
   return result;
@@ -238,6 +239,24 @@ void NodeBaseInterface::set_on_entities_changed(std::function<void()> on_entitie
 void NodeBaseInterface::notify_executor()
 {
   executor_link_->notify();
+}
+
+void NodeBaseInterface::for_each_callback_group(
+  const std::function<void(CallbackGroup::SharedPtr)> & func)
+{
+  std::vector<CallbackGroup::SharedPtr> groups;
+  {
+    std::lock_guard<std::mutex> lock(entities_mutex_);
+    for (const auto & weak_group : callback_groups_) {
+      if (auto group = weak_group.lock()) {
+        groups.push_back(std::move(group));
+      }
+    }
+  }
+  // Called without the lock, so that `func` may make entities of this node.
+  for (const auto & group : groups) {
+    func(group);
+  }
 }
 
 NodeBaseInterface::Entities NodeBaseInterface::collect_entities(

@@ -256,7 +256,7 @@ SyncParametersClient::SyncParametersClient(
     // context would not spin at all.
     ExecutorOptions options;
     options.context = node_base_interface_->get_context();
-    executor_ = std::make_shared<Executor>(options);
+    executor_ = std::make_shared<executors::SingleThreadedExecutor>(options);
   }
   async_parameters_client_ = std::make_shared<AsyncParametersClient>(
     node_base_interface_, remote_node_name, qos_profile);

@@ -63,7 +63,7 @@ void SubscriptionBase::handle_incompatible_qos_event()
 RCLCPP_LITE_HOT bool SubscriptionBase::take_type_erased(void * message, MessageInfo & message_info)
 {
   const detail::TakenSample taken = reader_->take(message);
-  last_take_found_sample_ = taken.found;
+  last_take_found_sample_.store(taken.found, std::memory_order_relaxed);
   if (taken.status < 0) {
     RCLCPP_ERROR(
       rclcpp::get_logger("rclcpp"), "executor %s '%s' unexpectedly failed: %s",

@@ -12,11 +12,33 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
+
 #ifndef RCLCPP__EXECUTORS__SINGLE_THREADED_EXECUTOR_HPP_
 #define RCLCPP__EXECUTORS__SINGLE_THREADED_EXECUTOR_HPP_
 
-// rclcpp::executors::SingleThreadedExecutor, at the path rclcpp gives it.
+#include "rclcpp/executor.hpp"
+#include "rclcpp/macros.hpp"
 
-#include "rclcpp/executors.hpp"
+namespace rclcpp
+{
+namespace executors
+{
+
+/// Runs the callbacks of its nodes one at a time on the thread that spins it, blocking in the
+/// middleware's wait while nothing is due.
+class SingleThreadedExecutor : public rclcpp::Executor
+{
+public:
+  RCLCPP_SMART_PTR_DEFINITIONS(SingleThreadedExecutor)
+
+  explicit SingleThreadedExecutor(const ExecutorOptions & options = ExecutorOptions());
+  ~SingleThreadedExecutor() override;
+  RCLCPP_DISABLE_COPY(SingleThreadedExecutor)
+
+  void spin() override;
+};
+
+}  // namespace executors
+}  // namespace rclcpp
 
 #endif  // RCLCPP__EXECUTORS__SINGLE_THREADED_EXECUTOR_HPP_

@@ -94,14 +94,25 @@ public:
   void add_client(
     const std::shared_ptr<ClientBase> & client, const CallbackGroup::SharedPtr & group);
 
+  /// An entity and the group its callbacks run in.
+  template<typename T>
+  struct Grouped
+  {
+    std::shared_ptr<T> entity;
+    CallbackGroup::SharedPtr group;
+  };
+
   struct Entities
   {
-    std::vector<std::shared_ptr<PublisherBase>> publishers;
-    std::vector<std::shared_ptr<SubscriptionBase>> subscriptions;
-    std::vector<std::shared_ptr<TimerBase>> timers;
-    std::vector<std::shared_ptr<ServiceBase>> services;
-    std::vector<std::shared_ptr<ClientBase>> clients;
+    std::vector<Grouped<PublisherBase>> publishers;
+    std::vector<Grouped<SubscriptionBase>> subscriptions;
+    std::vector<Grouped<TimerBase>> timers;
+    std::vector<Grouped<ServiceBase>> services;
+    std::vector<Grouped<ClientBase>> clients;
   };
+
+  /// The groups of this node that are still alive, in creation order (the default first).
+  void for_each_callback_group(const std::function<void(CallbackGroup::SharedPtr)> & func);
 
   /// The entities still alive whose group is still alive and `wanted`, in creation order.
   Entities collect_entities(const std::function<bool(const CallbackGroup &)> & wanted);
