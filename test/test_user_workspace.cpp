@@ -64,11 +64,12 @@ fs::path announcer()
   return kWorkspace / "install/greeting_nodes/lib/greeting_nodes/announcer";
 }
 
-// The container: the bundled library's, installed into the prefix, or the ROS 2
-// installation's, where `ros2 run rclcpp_components component_container` finds it.
-fs::path component_container()
+// A container (component_container or component_container_mt): the bundled library's,
+// installed into the prefix, or the ROS 2 installation's, where `ros2 run rclcpp_components`
+// finds it.
+fs::path component_container(const std::string & name)
 {
-  const fs::path program = "lib/rclcpp_components/component_container";
+  const fs::path program = fs::path("lib/rclcpp_components") / name;
   if (E2E_BUNDLED_RCLCPP) {
     return kWorkspace / "prefix" / program;
   }
@@ -472,13 +473,31 @@ private:
   int64_t sequence_ = 0;
 };
 
-TEST_F(UserWorkspace, ContainerLoadsListsAndUnloadsComponents)
+// Both containers: the single-threaded one, and the multi-threaded one with a thread count of
+// its own.
+class Containers : public UserWorkspace,
+  public ::testing::WithParamInterface<std::vector<std::string>>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(
+  UserWorkspace, Containers,
+  ::testing::Values(
+    std::vector<std::string>{"component_container"},
+    std::vector<std::string>{"component_container_mt", "--ros-args", "-p", "thread_num:=2"}),
+  [](const ::testing::TestParamInfo<std::vector<std::string>> & info) {
+    return info.param.size() == 1 ? "SingleThreaded" : "MultiThreaded";
+  });
+
+TEST_P(Containers, LoadListAndUnloadComponents)
 {
   LoopbackPeer peer(kDomainId, kTag);
   ContainerClient client(peer);
   const ImpostorType type(e2e_raw_Octets4_desc, "greeting_interfaces::msg::dds_::Greeting_");
   RawReader announcements(peer, "rt/ns/news", type.descriptor());
-  ChildProcess container("/bin/sh", workspace_program(component_container()));
+  const std::vector<std::string> args(GetParam().begin() + 1, GetParam().end());
+  ChildProcess container(
+    "/bin/sh", workspace_program(component_container(GetParam().front()), args));
   ASSERT_TRUE(client.wait_matched()) << container.output();
 
   LoadRequest plain;
@@ -553,6 +572,21 @@ TEST_F(UserWorkspace, ContainerLoadsListsAndUnloadsComponents)
   // Ids are never given twice.
   EXPECT_EQ(client.load(plain).unique_id, 4u);
   stop(container);
+}
+
+// A thread count the machine cannot give stops the multi-threaded container with the reason.
+TEST_F(UserWorkspace, MultiThreadedContainerRefusesAThreadCountOutOfRange)
+{
+  if (!E2E_BUNDLED_RCLCPP) {
+    GTEST_SKIP() << "Humble's container aborts on the uncaught exception";
+  }
+  ChildProcess container(
+    "/bin/sh", workspace_program(
+      component_container("component_container_mt"), {"--ros-args", "-p", "thread_num:=0"}));
+  const auto status = container.wait_exit(kWait);
+  ASSERT_TRUE(status.has_value()) << container.output();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describe_status(*status);
+  EXPECT_TRUE(container.wait_for_text("thread_num", kWait)) << container.output();
 }
 
 }  // namespace

@@ -14,16 +14,21 @@
 
 #include "rclcpp_components/component_manager.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "rclcpp/logging.hpp"
+#include "rcl_interfaces/msg/integer_range.hpp"
+#include "rcl_interfaces/msg/parameter_descriptor.hpp"
 #include "rclcpp/parameter.hpp"
 #include "rclcpp_components/detail/component_registry.hpp"
 
@@ -95,6 +100,17 @@ ComponentManager::ComponentManager(
     deep);
   list_nodes_service_ = create_service<ListNodes>(
     "~/_container/list_nodes", std::bind(&ComponentManager::on_list_nodes, this, _1, _2, _3));
+
+  // The multi-threaded container's thread count, fixed at start: `-p thread_num:=N`.
+  const int64_t cores = std::max<int64_t>(std::thread::hardware_concurrency(), 1);
+  rcl_interfaces::msg::ParameterDescriptor thread_num;
+  thread_num.description = "Number of threads of the multi-threaded container's executor";
+  thread_num.read_only = true;
+  rcl_interfaces::msg::IntegerRange range;
+  range.from_value = 1;
+  range.to_value = cores;
+  thread_num.integer_range.push_back(range);
+  declare_parameter("thread_num", cores, thread_num);
 }
 
 ComponentManager::~ComponentManager()
