@@ -186,10 +186,8 @@ TEST_P(UnsupportedQos, FailsPublisherAndSubscription)
 
 constexpr const char * kBadDepth = "unsupported history depth";
 constexpr const char * kBadPolicy = "unsupported QoS policy value";
-constexpr const char * kBadDuration = "unsupported negative QoS duration";
 const rclcpp::QoS kUnknownReliability =
   rclcpp::QoS(10).reliability(rclcpp::ReliabilityPolicy::Unknown);
-const rclcpp::QoS kNegativeDeadline = rclcpp::QoS(10).deadline(std::chrono::nanoseconds(-1));
 
 INSTANTIATE_TEST_SUITE_P(
   MiddlewareLimits, UnsupportedQos,
@@ -197,8 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
     // 2^32 + 10 would wrap to a depth of 10.
     QosCase{"depth_2_to_32_plus_10", rclcpp::QoS((size_t{1} << 32) + 10), kBadDepth},
     QosCase{"depth_int32_max_plus_1", rclcpp::QoS(size_t{INT32_MAX} + 1), kBadDepth},
-    QosCase{"unknown_reliability", kUnknownReliability, kBadPolicy},
-    QosCase{"negative_deadline", kNegativeDeadline, kBadDuration}),
+    QosCase{"unknown_reliability", kUnknownReliability, kBadPolicy}),
   [](const ::testing::TestParamInfo<QosCase> & info) {return std::string(info.param.name);});
 
 TEST(SupportedQos, LargestDepthAndKeepAllAreTaken)

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -118,9 +119,12 @@ std::string format_gid(const std::array<uint8_t, 24> & gid)
   return out;
 }
 
-std::string format_duration(std::chrono::nanoseconds duration)
+std::string format_duration(const rclcpp::Duration & duration)
 {
-  return duration.count() == 0 ? "Infinite" : std::to_string(duration.count()) + " nanoseconds";
+  // Unspecified and infinite both read as infinite, as the middleware treats them.
+  const int64_t nanoseconds = duration.nanoseconds();
+  return nanoseconds == 0 || nanoseconds == std::numeric_limits<int64_t>::max() ?
+         "Infinite" : std::to_string(nanoseconds) + " nanoseconds";
 }
 
 std::string format_qos(const rclcpp::QoS & qos)

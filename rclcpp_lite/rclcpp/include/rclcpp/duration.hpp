@@ -19,6 +19,7 @@
 
 #include "builtin_interfaces/msg/duration.hpp"
 #include "rcl/time.h"
+#include "rmw/types.h"
 
 namespace rclcpp
 {
@@ -71,6 +72,11 @@ public:
   /// Truncated toward zero to whole nanoseconds.
   static Duration from_seconds(double seconds);
   static Duration from_nanoseconds(rcl_duration_value_t nanoseconds);
+
+  /// Longer than rcl_duration_value_t holds: the longest it holds.
+  static Duration from_rmw_time(rmw_time_t duration);
+  /// Throws std::runtime_error when negative.
+  rmw_time_t to_rmw_time() const;
 
   rcl_duration_value_t nanoseconds() const;
   double seconds() const;

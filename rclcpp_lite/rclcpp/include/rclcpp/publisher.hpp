@@ -15,6 +15,7 @@
 #ifndef RCLCPP__PUBLISHER_HPP_
 #define RCLCPP__PUBLISHER_HPP_
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -53,11 +54,28 @@ public:
   size_t get_subscription_count() const;
   const QoS & get_actual_qos() const {return qos_;}
 
-  /// For executors: the middleware's writer, whose status reports incompatible subscriptions.
+  /// For executors: the middleware's writer, which triggers, when the publisher has event
+  /// callbacks, when a QoS event has news.
   const detail::Writer & get_writer() const {return *writer_;}
-  bool has_incompatible_qos_handler() const {return static_cast<bool>(incompatible_qos_callback_);}
-  /// Reads the event that woke the executor and hands it to the handler.
-  void handle_incompatible_qos_event();
+  bool has_event_callbacks() const {return has_event_callbacks_;}
+  /// Reads the events that woke the executor and hands each to its callback.
+  void handle_events();
+
+  /// Tells the subscriptions that this publisher is alive, as publishing does; for
+  /// MANUAL_BY_TOPIC liveliness. Throws RCLError when the middleware refuses it.
+  bool assert_liveliness() const;
+
+  /// Whether every matched reliable subscription acknowledged what was published, within
+  /// `timeout` (negative: no limit; zero: only a look). False when the time ran out; throws
+  /// RCLError on a middleware error.
+  template<typename DurationRepT = int64_t, typename DurationT = std::milli>
+  bool wait_for_all_acked(
+    std::chrono::duration<DurationRepT, DurationT> timeout =
+    std::chrono::duration<DurationRepT, DurationT>(-1)) const
+  {
+    return wait_for_all_acked_nanoseconds(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(timeout));
+  }
 
 protected:
   /// Drops the message silently once the context is shut down; throws RCLError
@@ -69,7 +87,10 @@ private:
   std::string topic_name_;
   std::string logger_name_;
   QoS qos_;
-  QOSOfferedIncompatibleQoSCallbackType incompatible_qos_callback_;
+  bool wait_for_all_acked_nanoseconds(std::chrono::nanoseconds timeout) const;
+
+  PublisherEventCallbacks event_callbacks_;
+  bool has_event_callbacks_ = false;
   std::unique_ptr<detail::Writer> writer_;
 };
 

@@ -15,27 +15,53 @@
 #ifndef RCLCPP__QOS_HPP_
 #define RCLCPP__QOS_HPP_
 
-#include <chrono>
 #include <cstddef>
 
+#include "rcl/logging_rosout.h"
+#include "rclcpp/duration.hpp"
 #include "rmw/qos_profiles.h"
 #include "rmw/types.h"
 
 namespace rclcpp
 {
 
-enum class HistoryPolicy { KeepLast, KeepAll, SystemDefault, Unknown };
-enum class ReliabilityPolicy { BestEffort, Reliable, SystemDefault, Unknown };
-enum class DurabilityPolicy { Volatile, TransientLocal, SystemDefault, Unknown };
-enum class LivelinessPolicy { Automatic, ManualByTopic, SystemDefault, Unknown };
+// The policies as rclcpp names them, with the middleware's values.
+enum class HistoryPolicy
+{
+  KeepLast = RMW_QOS_POLICY_HISTORY_KEEP_LAST,
+  KeepAll = RMW_QOS_POLICY_HISTORY_KEEP_ALL,
+  SystemDefault = RMW_QOS_POLICY_HISTORY_SYSTEM_DEFAULT,
+  Unknown = RMW_QOS_POLICY_HISTORY_UNKNOWN,
+};
+enum class ReliabilityPolicy
+{
+  BestEffort = RMW_QOS_POLICY_RELIABILITY_BEST_EFFORT,
+  Reliable = RMW_QOS_POLICY_RELIABILITY_RELIABLE,
+  SystemDefault = RMW_QOS_POLICY_RELIABILITY_SYSTEM_DEFAULT,
+  Unknown = RMW_QOS_POLICY_RELIABILITY_UNKNOWN,
+};
+enum class DurabilityPolicy
+{
+  Volatile = RMW_QOS_POLICY_DURABILITY_VOLATILE,
+  TransientLocal = RMW_QOS_POLICY_DURABILITY_TRANSIENT_LOCAL,
+  SystemDefault = RMW_QOS_POLICY_DURABILITY_SYSTEM_DEFAULT,
+  Unknown = RMW_QOS_POLICY_DURABILITY_UNKNOWN,
+};
+enum class LivelinessPolicy
+{
+  Automatic = RMW_QOS_POLICY_LIVELINESS_AUTOMATIC,
+  ManualByTopic = RMW_QOS_POLICY_LIVELINESS_MANUAL_BY_TOPIC,
+  SystemDefault = RMW_QOS_POLICY_LIVELINESS_SYSTEM_DEFAULT,
+  Unknown = RMW_QOS_POLICY_LIVELINESS_UNKNOWN,
+};
 
 /// The history part a QoS starts from: keep-last of some depth, or keep-all.
 struct QoSInitialization
 {
-  HistoryPolicy history_policy;
+  rmw_qos_history_policy_t history_policy;
   size_t depth;
 
-  QoSInitialization(HistoryPolicy history_policy_arg, size_t depth_arg)
+  QoSInitialization(rmw_qos_history_policy_t history_policy_arg, size_t depth_arg)
   : history_policy(history_policy_arg), depth(depth_arg) {}
 
   /// The history part of a middleware profile.
@@ -45,22 +71,21 @@ struct QoSInitialization
 struct KeepAll : public QoSInitialization
 {
   KeepAll()
-  : QoSInitialization(HistoryPolicy::KeepAll, 0) {}
+  : QoSInitialization(RMW_QOS_POLICY_HISTORY_KEEP_ALL, 0) {}
 };
 
 struct KeepLast : public QoSInitialization
 {
   explicit KeepLast(size_t depth)
-  : QoSInitialization(HistoryPolicy::KeepLast, depth) {}
+  : QoSInitialization(RMW_QOS_POLICY_HISTORY_KEEP_LAST, depth) {}
 };
 
-/// Quality of service of a publisher or subscription. Starts from ROS 2's default profile:
-/// reliable, volatile, and deadline, lifespan and liveliness left to the middleware.
+/// Quality of service of a publisher or subscription, held as the middleware profile it is.
+/// Starts from ROS 2's default profile: reliable, volatile, and deadline, lifespan and
+/// liveliness left to the middleware.
 class QoS
 {
 public:
-  using Duration = std::chrono::nanoseconds;
-
   /// The history from `qos_initialization`, every other policy from `initial_profile`.
   explicit QoS(
     const QoSInitialization & qos_initialization,
@@ -69,49 +94,53 @@ public:
   /// Lets a bare depth stand for a QoS, as in create_publisher<T>("topic", 10).
   QoS(size_t history_depth);  // NOLINT(runtime/explicit)
 
+  rmw_qos_profile_t & get_rmw_qos_profile() {return rmw_qos_profile_;}
+  const rmw_qos_profile_t & get_rmw_qos_profile() const {return rmw_qos_profile_;}
+
+  QoS & history(rmw_qos_history_policy_t history);
   QoS & history(HistoryPolicy history);
   QoS & keep_last(size_t depth);
   QoS & keep_all();
+  QoS & reliability(rmw_qos_reliability_policy_t reliability);
   QoS & reliability(ReliabilityPolicy reliability);
   QoS & reliable();
   QoS & best_effort();
+  QoS & durability(rmw_qos_durability_policy_t durability);
   QoS & durability(DurabilityPolicy durability);
   QoS & durability_volatile();
   QoS & transient_local();
-  QoS & deadline(Duration deadline);
-  QoS & lifespan(Duration lifespan);
+  /// The durations throw std::runtime_error when negative: the middleware takes none.
+  QoS & deadline(rmw_time_t deadline);
+  QoS & deadline(const rclcpp::Duration & deadline);
+  QoS & lifespan(rmw_time_t lifespan);
+  QoS & lifespan(const rclcpp::Duration & lifespan);
+  QoS & liveliness(rmw_qos_liveliness_policy_t liveliness);
   QoS & liveliness(LivelinessPolicy liveliness);
-  QoS & liveliness_lease_duration(Duration liveliness_lease_duration);
+  QoS & liveliness_lease_duration(rmw_time_t liveliness_lease_duration);
+  QoS & liveliness_lease_duration(const rclcpp::Duration & liveliness_lease_duration);
   QoS & avoid_ros_namespace_conventions(bool avoid_ros_namespace_conventions);
 
-  HistoryPolicy history() const {return history_;}
-  size_t depth() const {return depth_;}
-  ReliabilityPolicy reliability() const {return reliability_;}
-  DurabilityPolicy durability() const {return durability_;}
+  HistoryPolicy history() const;
+  size_t depth() const {return rmw_qos_profile_.depth;}
+  ReliabilityPolicy reliability() const;
+  DurabilityPolicy durability() const;
   /// Zero means "not specified": the middleware's default (infinite).
-  Duration deadline() const {return deadline_;}
-  Duration lifespan() const {return lifespan_;}
-  LivelinessPolicy liveliness() const {return liveliness_;}
-  Duration liveliness_lease_duration() const {return liveliness_lease_duration_;}
-  bool avoid_ros_namespace_conventions() const {return avoid_ros_namespace_conventions_;}
-
-  /// The same policies as a middleware profile.
-  rmw_qos_profile_t get_rmw_qos_profile() const;
-
-  bool operator==(const QoS & other) const;
-  bool operator!=(const QoS & other) const {return !(*this == other);}
+  rclcpp::Duration deadline() const;
+  rclcpp::Duration lifespan() const;
+  LivelinessPolicy liveliness() const;
+  rclcpp::Duration liveliness_lease_duration() const;
+  bool avoid_ros_namespace_conventions() const
+  {
+    return rmw_qos_profile_.avoid_ros_namespace_conventions;
+  }
 
 private:
-  HistoryPolicy history_ = HistoryPolicy::KeepLast;
-  size_t depth_ = 10;
-  ReliabilityPolicy reliability_ = ReliabilityPolicy::Reliable;
-  DurabilityPolicy durability_ = DurabilityPolicy::Volatile;
-  Duration deadline_{0};
-  Duration lifespan_{0};
-  LivelinessPolicy liveliness_ = LivelinessPolicy::SystemDefault;
-  Duration liveliness_lease_duration_{0};
-  bool avoid_ros_namespace_conventions_ = false;
+  rmw_qos_profile_t rmw_qos_profile_;
 };
+
+/// Every policy equal.
+bool operator==(const QoS & left, const QoS & right);
+bool operator!=(const QoS & left, const QoS & right);
 
 /// Keep-last 5, best effort, volatile: what sensor drivers commonly offer.
 class SensorDataQoS : public QoS
@@ -150,6 +179,15 @@ public:
   explicit ParametersQoS(
     const QoSInitialization & qos_initialization =
     QoSInitialization::from_rmw(rmw_qos_profile_parameters));
+};
+
+/// What /rosout uses: reliable, transient local, keep-last 1000, messages kept for 10 s.
+class RosoutQoS : public QoS
+{
+public:
+  explicit RosoutQoS(
+    const QoSInitialization & rosout_qos_initialization =
+    QoSInitialization::from_rmw(rcl_qos_profile_rosout_default));
 };
 
 /// What /parameter_events uses: reliable, volatile, keep-last 1000.

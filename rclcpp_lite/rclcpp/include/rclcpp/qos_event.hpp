@@ -15,9 +15,10 @@
 #ifndef RCLCPP__QOS_EVENT_HPP_
 #define RCLCPP__QOS_EVENT_HPP_
 
-#include <cstdint>
 #include <functional>
 #include <string>
+
+#include "rmw/types.h"
 
 namespace rclcpp
 {
@@ -25,42 +26,56 @@ namespace rclcpp
 /// Which QoS policy made a publisher and a subscription incompatible.
 enum class QosPolicyKind
 {
-  Invalid = 1 << 0,
-  Durability = 1 << 1,
-  Deadline = 1 << 2,
-  Liveliness = 1 << 3,
-  Reliability = 1 << 4,
-  History = 1 << 5,
-  Lifespan = 1 << 6,
-  Depth = 1 << 7,
-  LivelinessLeaseDuration = 1 << 8,
-  AvoidRosNamespaceConventions = 1 << 9,
+  Invalid = RMW_QOS_POLICY_INVALID,
+  Durability = RMW_QOS_POLICY_DURABILITY,
+  Deadline = RMW_QOS_POLICY_DEADLINE,
+  Liveliness = RMW_QOS_POLICY_LIVELINESS,
+  Reliability = RMW_QOS_POLICY_RELIABILITY,
+  History = RMW_QOS_POLICY_HISTORY,
+  Lifespan = RMW_QOS_POLICY_LIFESPAN,
+  Depth = RMW_QOS_POLICY_DEPTH,
+  LivelinessLeaseDuration = RMW_QOS_POLICY_LIVELINESS_LEASE_DURATION,
+  AvoidRosNamespaceConventions = RMW_QOS_POLICY_AVOID_ROS_NAMESPACE_CONVENTIONS,
 };
 
 /// The name ROS 2 tools print for a policy, e.g. "RELIABILITY_QOS_POLICY".
-const char * qos_policy_name_from_kind(QosPolicyKind policy_kind);
+std::string qos_policy_name_from_kind(rmw_qos_policy_kind_t policy_kind);
 
-struct QOSRequestedIncompatibleQoSInfo
-{
-  int32_t total_count = 0;
-  int32_t total_count_change = 0;
-  QosPolicyKind last_policy_kind = QosPolicyKind::Invalid;
-};
-using QOSOfferedIncompatibleQoSInfo = QOSRequestedIncompatibleQoSInfo;
+using QOSDeadlineRequestedInfo = rmw_requested_deadline_missed_status_t;
+using QOSDeadlineOfferedInfo = rmw_offered_deadline_missed_status_t;
+using QOSLivelinessChangedInfo = rmw_liveliness_changed_status_t;
+using QOSLivelinessLostInfo = rmw_liveliness_lost_status_t;
+using QOSMessageLostInfo = rmw_message_lost_status_t;
+using QOSOfferedIncompatibleQoSInfo = rmw_offered_qos_incompatible_event_status_t;
+using QOSRequestedIncompatibleQoSInfo = rmw_requested_qos_incompatible_event_status_t;
 
-using QOSRequestedIncompatibleQoSCallbackType =
-  std::function<void (QOSRequestedIncompatibleQoSInfo &)>;
+using QOSDeadlineRequestedCallbackType = std::function<void (QOSDeadlineRequestedInfo &)>;
+using QOSDeadlineOfferedCallbackType = std::function<void (QOSDeadlineOfferedInfo &)>;
+using QOSLivelinessChangedCallbackType = std::function<void (QOSLivelinessChangedInfo &)>;
+using QOSLivelinessLostCallbackType = std::function<void (QOSLivelinessLostInfo &)>;
+using QOSMessageLostCallbackType = std::function<void (QOSMessageLostInfo &)>;
 using QOSOfferedIncompatibleQoSCallbackType =
   std::function<void (QOSOfferedIncompatibleQoSInfo &)>;
+using QOSRequestedIncompatibleQoSCallbackType =
+  std::function<void (QOSRequestedIncompatibleQoSInfo &)>;
 
+/// The QoS events a publisher reports, each to its callback, run by the executor that serves
+/// the publisher's group.
 struct PublisherEventCallbacks
 {
+  QOSDeadlineOfferedCallbackType deadline_callback;
+  QOSLivelinessLostCallbackType liveliness_callback;
   QOSOfferedIncompatibleQoSCallbackType incompatible_qos_callback;
 };
 
+/// The QoS events a subscription reports. On Cyclone DDS message_lost_callback is taken but
+/// has not been seen to fire, as with ROS 2's own layer over it.
 struct SubscriptionEventCallbacks
 {
+  QOSDeadlineRequestedCallbackType deadline_callback;
+  QOSLivelinessChangedCallbackType liveliness_callback;
   QOSRequestedIncompatibleQoSCallbackType incompatible_qos_callback;
+  QOSMessageLostCallbackType message_lost_callback;
 };
 
 }  // namespace rclcpp

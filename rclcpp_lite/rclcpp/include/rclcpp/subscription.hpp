@@ -58,11 +58,12 @@ public:
   size_t get_publisher_count() const;
   const QoS & get_actual_qos() const {return qos_;}
 
-  /// For executors: the middleware's reader, which triggers while a message waits and whose
-  /// status reports incompatible publishers.
+  /// For executors: the middleware's reader, which triggers while a message waits and, when
+  /// the subscription has event callbacks, when a QoS event has news.
   const detail::Reader & get_reader() const {return *reader_;}
-  bool has_incompatible_qos_handler() const {return static_cast<bool>(incompatible_qos_callback_);}
-  void handle_incompatible_qos_event();
+  bool has_event_callbacks() const {return has_event_callbacks_;}
+  /// Reads the events that woke the executor and hands each to its callback.
+  void handle_events();
 
   /// Takes at most one message and, when there was one, runs the callback with it.
   virtual void take_and_dispatch() = 0;
@@ -83,7 +84,8 @@ private:
   std::string topic_name_;
   std::string logger_name_;
   QoS qos_;
-  QOSRequestedIncompatibleQoSCallbackType incompatible_qos_callback_;
+  SubscriptionEventCallbacks event_callbacks_;
+  bool has_event_callbacks_ = false;
   std::unique_ptr<detail::Reader> reader_;
   std::unique_ptr<detail::RefusedSamples> refused_samples_;
   // Threads of a reentrant group may take at once.

@@ -23,6 +23,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "rmw/events_statuses/events_statuses.h"
+#include "rmw/qos_policy_kind.h"
+
 #ifdef __cplusplus
 extern "C"
 {
@@ -34,6 +37,12 @@ typedef struct rmw_time_s
   uint64_t sec;
   uint64_t nsec;
 } rmw_time_t;
+
+#define RMW_DURATION_INFINITE {9223372036LL, 854775807LL}
+#define RMW_DURATION_UNSPECIFIED {0LL, 0LL}
+#define RMW_QOS_DEADLINE_DEFAULT RMW_DURATION_UNSPECIFIED
+#define RMW_QOS_LIFESPAN_DEFAULT RMW_DURATION_UNSPECIFIED
+#define RMW_QOS_LIVELINESS_LEASE_DURATION_DEFAULT RMW_DURATION_UNSPECIFIED
 
 typedef enum rmw_qos_history_policy_e
 {

@@ -58,11 +58,12 @@ Gid to_gid(const rmw_dds_common::msg::Gid & message)
   return gid;
 }
 
-std::chrono::nanoseconds from_dds_duration(dds_duration_t duration)
+rmw_time_t from_dds_duration(dds_duration_t duration)
 {
-  // 0 is how the library's QoS says "the middleware's default", which is infinite here.
-  return duration == DDS_INFINITY ? std::chrono::nanoseconds(0) :
-         std::chrono::nanoseconds(duration);
+  if (duration == DDS_INFINITY) {
+    return RMW_DURATION_INFINITE;
+  }
+  return rclcpp::Duration::from_nanoseconds(duration).to_rmw_time();
 }
 
 QoS qos_from_dds(const dds_qos_t * dds_qos)

@@ -31,9 +31,11 @@ namespace detail
 namespace
 {
 
-dds_duration_t to_dds_duration(std::chrono::nanoseconds duration)
+dds_duration_t to_dds_duration(const rclcpp::Duration & duration)
 {
-  return duration.count() == 0 ? DDS_INFINITY : static_cast<dds_duration_t>(duration.count());
+  // Unspecified (0) is the middleware's default; the longest one saturates to infinity.
+  return duration.nanoseconds() ==
+         0 ? DDS_INFINITY : static_cast<dds_duration_t>(duration.nanoseconds());
 }
 
 }  // namespace
@@ -49,11 +51,6 @@ const char * unsupported_qos(const QoS & qos)
     qos.depth() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
   {
     return "unsupported history depth";
-  }
-  if (qos.deadline().count() < 0 || qos.lifespan().count() < 0 ||
-    qos.liveliness_lease_duration().count() < 0)
-  {
-    return "unsupported negative QoS duration";
   }
   return nullptr;
 }
@@ -99,10 +96,10 @@ dds_qos_t * make_endpoint_qos(const QoS & qos)
   } else {
     dds_qset_durability(dds_qos, DDS_DURABILITY_VOLATILE);
   }
-  if (qos.deadline().count() != 0) {
+  if (qos.deadline().nanoseconds() != 0) {
     dds_qset_deadline(dds_qos, to_dds_duration(qos.deadline()));
   }
-  if (qos.lifespan().count() != 0) {
+  if (qos.lifespan().nanoseconds() != 0) {
     dds_qset_lifespan(dds_qos, to_dds_duration(qos.lifespan()));
   }
   dds_qset_liveliness(
@@ -115,16 +112,16 @@ dds_qos_t * make_endpoint_qos(const QoS & qos)
   return dds_qos;
 }
 
-QosPolicyKind policy_kind_from_dds(uint32_t policy_id)
+rmw_qos_policy_kind_t policy_kind_from_dds(uint32_t policy_id)
 {
   switch (policy_id) {
-    case DDS_DURABILITY_QOS_POLICY_ID: return QosPolicyKind::Durability;
-    case DDS_DEADLINE_QOS_POLICY_ID: return QosPolicyKind::Deadline;
-    case DDS_LIVELINESS_QOS_POLICY_ID: return QosPolicyKind::Liveliness;
-    case DDS_RELIABILITY_QOS_POLICY_ID: return QosPolicyKind::Reliability;
-    case DDS_HISTORY_QOS_POLICY_ID: return QosPolicyKind::History;
-    case DDS_LIFESPAN_QOS_POLICY_ID: return QosPolicyKind::Lifespan;
-    default: return QosPolicyKind::Invalid;
+    case DDS_DURABILITY_QOS_POLICY_ID: return RMW_QOS_POLICY_DURABILITY;
+    case DDS_DEADLINE_QOS_POLICY_ID: return RMW_QOS_POLICY_DEADLINE;
+    case DDS_LIVELINESS_QOS_POLICY_ID: return RMW_QOS_POLICY_LIVELINESS;
+    case DDS_RELIABILITY_QOS_POLICY_ID: return RMW_QOS_POLICY_RELIABILITY;
+    case DDS_HISTORY_QOS_POLICY_ID: return RMW_QOS_POLICY_HISTORY;
+    case DDS_LIFESPAN_QOS_POLICY_ID: return RMW_QOS_POLICY_LIFESPAN;
+    default: return RMW_QOS_POLICY_INVALID;
   }
 }
 

@@ -44,7 +44,7 @@ std::string dds_topic_name(const std::string & ros_topic_name, const QoS & qos);
 /// The caller deletes it.
 dds_qos_t * make_endpoint_qos(const QoS & qos);
 
-QosPolicyKind policy_kind_from_dds(uint32_t policy_id);
+rmw_qos_policy_kind_t policy_kind_from_dds(uint32_t policy_id);
 
 }  // namespace detail
 }  // namespace rclcpp

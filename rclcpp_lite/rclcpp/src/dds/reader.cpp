@@ -88,16 +88,72 @@ size_t Reader::matched_count() const
          status.current_count : 0;
 }
 
-QOSRequestedIncompatibleQoSInfo Reader::take_incompatible_qos()
+namespace
 {
-  dds_requested_incompatible_qos_status_t status{};
-  QOSRequestedIncompatibleQoSInfo info;
-  if (dds_get_requested_incompatible_qos_status(reader_, &status) == DDS_RETCODE_OK) {
-    info.total_count = static_cast<int32_t>(status.total_count);
-    info.total_count_change = status.total_count_change;
-    info.last_policy_kind = policy_kind_from_dds(status.last_policy_id);
+
+uint32_t reader_status_mask(uint32_t kinds)
+{
+  return ((kinds & kDeadlineEvent) ? DDS_REQUESTED_DEADLINE_MISSED_STATUS : 0u) |
+         ((kinds & kLivelinessEvent) ? DDS_LIVELINESS_CHANGED_STATUS : 0u) |
+         ((kinds & kIncompatibleQosEvent) ? DDS_REQUESTED_INCOMPATIBLE_QOS_STATUS : 0u) |
+         ((kinds & kMessageLostEvent) ? DDS_SAMPLE_LOST_STATUS : 0u);
+}
+
+}  // namespace
+
+void Reader::report_events(uint32_t kinds)
+{
+  const dds_return_t ret = dds_set_status_mask(reader_, reader_status_mask(kinds));
+  if (ret != DDS_RETCODE_OK) {
+    RCLCPP_LITE_THROW_DDS_ERROR("failed to set up the subscription's QoS events", ret);
   }
-  return info;
+  event_kinds_ = kinds;
+}
+
+ReaderEvents Reader::take_events()
+{
+  ReaderEvents events;
+  uint32_t changes = 0;
+  if (dds_get_status_changes(reader_, &changes) != DDS_RETCODE_OK) {
+    return events;
+  }
+  changes &= reader_status_mask(event_kinds_);
+  if (changes & DDS_REQUESTED_DEADLINE_MISSED_STATUS) {
+    dds_requested_deadline_missed_status_t status{};
+    if (dds_get_requested_deadline_missed_status(reader_, &status) == DDS_RETCODE_OK) {
+      events.changed |= kDeadlineEvent;
+      events.deadline.total_count = static_cast<int32_t>(status.total_count);
+      events.deadline.total_count_change = status.total_count_change;
+    }
+  }
+  if (changes & DDS_LIVELINESS_CHANGED_STATUS) {
+    dds_liveliness_changed_status_t status{};
+    if (dds_get_liveliness_changed_status(reader_, &status) == DDS_RETCODE_OK) {
+      events.changed |= kLivelinessEvent;
+      events.liveliness.alive_count = static_cast<int32_t>(status.alive_count);
+      events.liveliness.not_alive_count = static_cast<int32_t>(status.not_alive_count);
+      events.liveliness.alive_count_change = status.alive_count_change;
+      events.liveliness.not_alive_count_change = status.not_alive_count_change;
+    }
+  }
+  if (changes & DDS_REQUESTED_INCOMPATIBLE_QOS_STATUS) {
+    dds_requested_incompatible_qos_status_t status{};
+    if (dds_get_requested_incompatible_qos_status(reader_, &status) == DDS_RETCODE_OK) {
+      events.changed |= kIncompatibleQosEvent;
+      events.incompatible_qos.total_count = static_cast<int32_t>(status.total_count);
+      events.incompatible_qos.total_count_change = status.total_count_change;
+      events.incompatible_qos.last_policy_kind = policy_kind_from_dds(status.last_policy_id);
+    }
+  }
+  if (changes & DDS_SAMPLE_LOST_STATUS) {
+    dds_sample_lost_status_t status{};
+    if (dds_get_sample_lost_status(reader_, &status) == DDS_RETCODE_OK) {
+      events.changed |= kMessageLostEvent;
+      events.message_lost.total_count = status.total_count;
+      events.message_lost.total_count_change = static_cast<size_t>(status.total_count_change);
+    }
+  }
+  return events;
 }
 
 }  // namespace detail

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "dds/endpoint_events.hpp"
 #include "dds/endpoint_topic.hpp"
 #include "dds/message_topic.hpp"
 #include "dds/participant.hpp"
@@ -58,8 +59,11 @@ public:
   int32_t read_condition() const {return read_condition_;}
 
   size_t matched_count() const;
-  /// The incompatible-QoS status, reset by reading it.
-  QOSRequestedIncompatibleQoSInfo take_incompatible_qos();
+  /// Makes the reader trigger a wait set it is attached to when one of the events in `kinds`
+  /// (EventKind bits) has news. Throws RCLError when the middleware refuses it.
+  void report_events(uint32_t kinds);
+  /// The news of the events asked for, which reading resets.
+  ReaderEvents take_events();
 
   const Gid & gid() const {return gid_;}
 
@@ -74,6 +78,7 @@ private:
   bool framed_;
   int32_t reader_ = 0;
   int32_t read_condition_ = 0;
+  uint32_t event_kinds_ = 0;
 };
 
 }  // namespace detail

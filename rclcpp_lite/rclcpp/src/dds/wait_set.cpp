@@ -80,15 +80,13 @@ void WaitSet::attach_replies(const ServiceClient & client, intptr_t token)
   attach(client.read_condition(), token);
 }
 
-void WaitSet::attach_incompatible_qos(const Reader & reader, intptr_t token)
+void WaitSet::attach_events(const Reader & reader, intptr_t token)
 {
-  dds_set_status_mask(reader.handle(), DDS_REQUESTED_INCOMPATIBLE_QOS_STATUS);
   attach(reader.handle(), token);
 }
 
-void WaitSet::attach_incompatible_qos(const Writer & writer, intptr_t token)
+void WaitSet::attach_events(const Writer & writer, intptr_t token)
 {
-  dds_set_status_mask(writer.handle(), DDS_OFFERED_INCOMPATIBLE_QOS_STATUS);
   attach(writer.handle(), token);
 }
 

@@ -48,9 +48,9 @@ public:
   void attach_reply_readers(const ServiceServer & server, intptr_t token);
   /// `token` comes back from wait() while a reply waits to be taken from `client`.
   void attach_replies(const ServiceClient & client, intptr_t token);
-  /// `token` comes back from wait() when the endpoint meets an incompatible peer.
-  void attach_incompatible_qos(const Reader & reader, intptr_t token);
-  void attach_incompatible_qos(const Writer & writer, intptr_t token);
+  /// `token` comes back from wait() when one of the QoS events the endpoint reports has news.
+  void attach_events(const Reader & reader, intptr_t token);
+  void attach_events(const Writer & writer, intptr_t token);
   void detach_all();
 
   /// Safe from any thread; the wake stays pending until the next wait() consumes it. Throws

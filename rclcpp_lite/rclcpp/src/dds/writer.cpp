@@ -91,16 +91,82 @@ size_t Writer::matched_count() const
          status.current_count : 0;
 }
 
-QOSOfferedIncompatibleQoSInfo Writer::take_incompatible_qos()
+namespace
 {
-  dds_offered_incompatible_qos_status_t status{};
-  QOSOfferedIncompatibleQoSInfo info;
-  if (dds_get_offered_incompatible_qos_status(writer_, &status) == DDS_RETCODE_OK) {
-    info.total_count = static_cast<int32_t>(status.total_count);
-    info.total_count_change = status.total_count_change;
-    info.last_policy_kind = policy_kind_from_dds(status.last_policy_id);
+
+uint32_t writer_status_mask(uint32_t kinds)
+{
+  return ((kinds & kDeadlineEvent) ? DDS_OFFERED_DEADLINE_MISSED_STATUS : 0u) |
+         ((kinds & kLivelinessEvent) ? DDS_LIVELINESS_LOST_STATUS : 0u) |
+         ((kinds & kIncompatibleQosEvent) ? DDS_OFFERED_INCOMPATIBLE_QOS_STATUS : 0u);
+}
+
+}  // namespace
+
+void Writer::report_events(uint32_t kinds)
+{
+  const dds_return_t ret = dds_set_status_mask(writer_, writer_status_mask(kinds));
+  if (ret != DDS_RETCODE_OK) {
+    RCLCPP_LITE_THROW_DDS_ERROR("failed to set up the publisher's QoS events", ret);
   }
-  return info;
+  event_kinds_ = kinds;
+}
+
+WriterEvents Writer::take_events()
+{
+  WriterEvents events;
+  uint32_t changes = 0;
+  if (dds_get_status_changes(writer_, &changes) != DDS_RETCODE_OK) {
+    return events;
+  }
+  changes &= writer_status_mask(event_kinds_);
+  if (changes & DDS_OFFERED_DEADLINE_MISSED_STATUS) {
+    dds_offered_deadline_missed_status_t status{};
+    if (dds_get_offered_deadline_missed_status(writer_, &status) == DDS_RETCODE_OK) {
+      events.changed |= kDeadlineEvent;
+      events.deadline.total_count = static_cast<int32_t>(status.total_count);
+      events.deadline.total_count_change = status.total_count_change;
+    }
+  }
+  if (changes & DDS_LIVELINESS_LOST_STATUS) {
+    dds_liveliness_lost_status_t status{};
+    if (dds_get_liveliness_lost_status(writer_, &status) == DDS_RETCODE_OK) {
+      events.changed |= kLivelinessEvent;
+      events.liveliness.total_count = static_cast<int32_t>(status.total_count);
+      events.liveliness.total_count_change = status.total_count_change;
+    }
+  }
+  if (changes & DDS_OFFERED_INCOMPATIBLE_QOS_STATUS) {
+    dds_offered_incompatible_qos_status_t status{};
+    if (dds_get_offered_incompatible_qos_status(writer_, &status) == DDS_RETCODE_OK) {
+      events.changed |= kIncompatibleQosEvent;
+      events.incompatible_qos.total_count = static_cast<int32_t>(status.total_count);
+      events.incompatible_qos.total_count_change = status.total_count_change;
+      events.incompatible_qos.last_policy_kind = policy_kind_from_dds(status.last_policy_id);
+    }
+  }
+  return events;
+}
+
+void Writer::assert_liveliness()
+{
+  const dds_return_t ret = dds_assert_liveliness(writer_);
+  if (ret != DDS_RETCODE_OK) {
+    RCLCPP_LITE_THROW_DDS_ERROR("failed to assert liveliness", ret);
+  }
+}
+
+bool Writer::wait_for_acks(std::chrono::nanoseconds timeout)
+{
+  const dds_return_t ret = dds_wait_for_acks(
+    writer_, timeout.count() < 0 ? DDS_INFINITY : static_cast<dds_duration_t>(timeout.count()));
+  if (ret == DDS_RETCODE_TIMEOUT) {
+    return false;
+  }
+  if (ret != DDS_RETCODE_OK) {
+    RCLCPP_LITE_THROW_DDS_ERROR("failed to wait for all acknowledgments", ret);
+  }
+  return true;
 }
 
 }  // namespace detail

@@ -15,11 +15,13 @@
 #ifndef DDS__WRITER_HPP_
 #define DDS__WRITER_HPP_
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "dds/endpoint_events.hpp"
 #include "dds/endpoint_topic.hpp"
 #include "dds/participant.hpp"
 #include "rosidl_runtime_c/message_type_support_struct.h"
@@ -55,8 +57,17 @@ public:
   int32_t write(const void * message);
 
   size_t matched_count() const;
-  /// The incompatible-QoS status, reset by reading it.
-  QOSOfferedIncompatibleQoSInfo take_incompatible_qos();
+  /// As Reader::report_events, for the writer's events.
+  void report_events(uint32_t kinds);
+  WriterEvents take_events();
+
+  /// Tells the readers that this writer is alive (for manual liveliness). Throws RCLError
+  /// when the middleware refuses it.
+  void assert_liveliness();
+  /// Waits until every matched reliable reader has acknowledged what was written, at most
+  /// `timeout` (negative: no limit). False when the time ran out; throws RCLError on a
+  /// middleware error.
+  bool wait_for_acks(std::chrono::nanoseconds timeout);
 
   const Gid & gid() const {return gid_;}
 
@@ -68,6 +79,7 @@ private:
   uint64_t graph_node_;
   Gid gid_{};
   int32_t writer_ = 0;
+  uint32_t event_kinds_ = 0;
 };
 
 }  // namespace detail

@@ -256,7 +256,7 @@ public:
         executable.subscription->take_and_dispatch();
         break;
       case kSubscriptionEvent:
-        executable.subscription->handle_incompatible_qos_event();
+        executable.subscription->handle_events();
         break;
       case kRequest:
         executable.service->take_and_dispatch();
@@ -268,7 +268,7 @@ public:
         executable.client->take_and_dispatch();
         break;
       case kPublisherEvent:
-        executable.publisher->handle_incompatible_qos_event();
+        executable.publisher->handle_events();
         break;
     }
   }
@@ -454,8 +454,8 @@ private:
         }
         const auto & reader = subscription.entity->get_reader();
         wait_set_->attach_message(reader, (index << kKindBits) | kMessage);
-        if (subscription.entity->has_incompatible_qos_handler()) {
-          wait_set_->attach_incompatible_qos(reader, (index << kKindBits) | kSubscriptionEvent);
+        if (subscription.entity->has_event_callbacks()) {
+          wait_set_->attach_events(reader, (index << kKindBits) | kSubscriptionEvent);
         }
       }
       for (const auto & service : entities.services) {
@@ -478,8 +478,8 @@ private:
       for (const auto & publisher : entities.publishers) {
         const intptr_t index = static_cast<intptr_t>(publishers_.size());
         publishers_.push_back({publisher.entity, publisher.group});
-        if (waits_for(*publisher.group) && publisher.entity->has_incompatible_qos_handler()) {
-          wait_set_->attach_incompatible_qos(
+        if (waits_for(*publisher.group) && publisher.entity->has_event_callbacks()) {
+          wait_set_->attach_events(
             publisher.entity->get_writer(), (index << kKindBits) | kPublisherEvent);
         }
       }
@@ -506,7 +506,7 @@ private:
             if ((token & kKindMask) == kMessage) {
               take_waiting_messages(*subscription, keep_going);
             } else {
-              subscription->handle_incompatible_qos_event();
+              subscription->handle_events();
             }
             return;
           }
@@ -536,7 +536,7 @@ private:
       case kPublisherEvent:
         if (index < publishers_.size()) {
           if (auto publisher = publishers_[index].entity.lock()) {
-            publisher->handle_incompatible_qos_event();
+            publisher->handle_events();
             return;
           }
         }

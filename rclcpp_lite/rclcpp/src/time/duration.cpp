@@ -144,6 +144,30 @@ Duration Duration::from_nanoseconds(rcl_duration_value_t nanoseconds)
   return duration;
 }
 
+Duration Duration::from_rmw_time(rmw_time_t duration)
+{
+  constexpr uint64_t kLimit =
+    static_cast<uint64_t>(std::numeric_limits<rcl_duration_value_t>::max());
+  constexpr uint64_t kNanosecondsPerSecond = 1000000000;
+  uint64_t total = kLimit;
+  if (duration.sec <= kLimit / kNanosecondsPerSecond && duration.nsec <= kLimit) {
+    const uint64_t whole = duration.sec * kNanosecondsPerSecond;
+    total = duration.nsec > kLimit - whole ? kLimit : whole + duration.nsec;
+  }
+  return from_nanoseconds(static_cast<rcl_duration_value_t>(total));
+}
+
+rmw_time_t Duration::to_rmw_time() const
+{
+  if (nanoseconds_ < 0) {
+    throw std::runtime_error("rmw_time_t cannot be negative");
+  }
+  constexpr rcl_duration_value_t kNanosecondsPerSecond = 1000000000;
+  return rmw_time_t{
+    static_cast<uint64_t>(nanoseconds_ / kNanosecondsPerSecond),
+    static_cast<uint64_t>(nanoseconds_ % kNanosecondsPerSecond)};
+}
+
 rcl_duration_value_t Duration::nanoseconds() const
 {
   return nanoseconds_;

@@ -37,7 +37,7 @@ QOSRequestedIncompatibleQoSCallbackType incompatible_qos_handler(
              "New %s discovered on topic '%s', %s incompatible QoS. "
              "No messages will be sent to it. Last incompatible policy: %s",
              peer_kind, topic.c_str(), peer_verb,
-             qos_policy_name_from_kind(info.last_policy_kind));
+             qos_policy_name_from_kind(info.last_policy_kind).c_str());
          };
 }
 

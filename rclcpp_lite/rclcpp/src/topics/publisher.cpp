@@ -14,6 +14,8 @@
 
 #include "rclcpp/publisher.hpp"
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -35,12 +37,21 @@ PublisherBase::PublisherBase(
   logger_name_(node_base->get_logger_name()),
   qos_(qos)
 {
-  incompatible_qos_callback_ = detail::incompatible_qos_handler(
+  event_callbacks_ = options.event_callbacks;
+  event_callbacks_.incompatible_qos_callback = detail::incompatible_qos_handler(
     options.event_callbacks.incompatible_qos_callback, options.use_default_callbacks,
     "subscription", "requesting", topic_name_, logger_name_);
   writer_ = std::make_unique<detail::Writer>(
     node_base->get_participant(), node_base->get_graph_node(), type_support, topic_name_,
     qos_);
+  const uint32_t kinds =
+    (event_callbacks_.deadline_callback ? detail::kDeadlineEvent : 0u) |
+    (event_callbacks_.liveliness_callback ? detail::kLivelinessEvent : 0u) |
+    (event_callbacks_.incompatible_qos_callback ? detail::kIncompatibleQosEvent : 0u);
+  if (kinds != 0) {
+    writer_->report_events(kinds);
+    has_event_callbacks_ = true;
+  }
 }
 
 PublisherBase::~PublisherBase() = default;
@@ -50,12 +61,31 @@ size_t PublisherBase::get_subscription_count() const
   return writer_->matched_count();
 }
 
-void PublisherBase::handle_incompatible_qos_event()
+void PublisherBase::handle_events()
 {
-  QOSOfferedIncompatibleQoSInfo info = writer_->take_incompatible_qos();
-  if (incompatible_qos_callback_ && info.total_count_change > 0) {
-    incompatible_qos_callback_(info);
+  detail::WriterEvents events = writer_->take_events();
+  if (events.changed & detail::kDeadlineEvent) {
+    event_callbacks_.deadline_callback(events.deadline);
   }
+  if (events.changed & detail::kLivelinessEvent) {
+    event_callbacks_.liveliness_callback(events.liveliness);
+  }
+  if ((events.changed & detail::kIncompatibleQosEvent) &&
+    events.incompatible_qos.total_count_change > 0)
+  {
+    event_callbacks_.incompatible_qos_callback(events.incompatible_qos);
+  }
+}
+
+bool PublisherBase::assert_liveliness() const
+{
+  writer_->assert_liveliness();
+  return true;
+}
+
+bool PublisherBase::wait_for_all_acked_nanoseconds(std::chrono::nanoseconds timeout) const
+{
+  return writer_->wait_for_acks(timeout);
 }
 
 RCLCPP_LITE_HOT void PublisherBase::publish_type_erased(const void * message)

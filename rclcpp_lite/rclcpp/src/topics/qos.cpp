@@ -14,66 +14,11 @@
 
 #include "rclcpp/qos.hpp"
 
-#include <chrono>
-#include <cstdint>
 
 #include "rclcpp/qos_event.hpp"
 
 namespace rclcpp
 {
-
-namespace
-{
-
-QoS::Duration from_rmw_time(const rmw_time_t & time)
-{
-  const auto max_seconds =
-    std::chrono::duration_cast<std::chrono::seconds>(QoS::Duration::max()).count();
-  if (time.sec >= static_cast<uint64_t>(max_seconds)) {
-    return QoS::Duration::max();
-  }
-  return std::chrono::seconds(time.sec) + std::chrono::nanoseconds(time.nsec);
-}
-
-rmw_time_t to_rmw_time(QoS::Duration duration)
-{
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
-  return rmw_time_t{
-    static_cast<uint64_t>(seconds.count()),
-    static_cast<uint64_t>((duration - seconds).count())};
-}
-
-ReliabilityPolicy from_rmw(rmw_qos_reliability_policy_t policy)
-{
-  switch (policy) {
-    case RMW_QOS_POLICY_RELIABILITY_RELIABLE: return ReliabilityPolicy::Reliable;
-    case RMW_QOS_POLICY_RELIABILITY_BEST_EFFORT: return ReliabilityPolicy::BestEffort;
-    case RMW_QOS_POLICY_RELIABILITY_SYSTEM_DEFAULT: return ReliabilityPolicy::SystemDefault;
-    default: return ReliabilityPolicy::Unknown;
-  }
-}
-
-DurabilityPolicy from_rmw(rmw_qos_durability_policy_t policy)
-{
-  switch (policy) {
-    case RMW_QOS_POLICY_DURABILITY_VOLATILE: return DurabilityPolicy::Volatile;
-    case RMW_QOS_POLICY_DURABILITY_TRANSIENT_LOCAL: return DurabilityPolicy::TransientLocal;
-    case RMW_QOS_POLICY_DURABILITY_SYSTEM_DEFAULT: return DurabilityPolicy::SystemDefault;
-    default: return DurabilityPolicy::Unknown;
-  }
-}
-
-LivelinessPolicy from_rmw(rmw_qos_liveliness_policy_t policy)
-{
-  switch (policy) {
-    case RMW_QOS_POLICY_LIVELINESS_AUTOMATIC: return LivelinessPolicy::Automatic;
-    case RMW_QOS_POLICY_LIVELINESS_MANUAL_BY_TOPIC: return LivelinessPolicy::ManualByTopic;
-    case RMW_QOS_POLICY_LIVELINESS_SYSTEM_DEFAULT: return LivelinessPolicy::SystemDefault;
-    default: return LivelinessPolicy::Unknown;
-  }
-}
-
-}  // namespace
 
 QoSInitialization QoSInitialization::from_rmw(const rmw_qos_profile_t & rmw_qos)
 {
@@ -87,148 +32,200 @@ QoSInitialization QoSInitialization::from_rmw(const rmw_qos_profile_t & rmw_qos)
 }
 
 QoS::QoS(const QoSInitialization & qos_initialization, const rmw_qos_profile_t & initial_profile)
-: history_(qos_initialization.history_policy), depth_(qos_initialization.depth),
-  reliability_(from_rmw(initial_profile.reliability)),
-  durability_(from_rmw(initial_profile.durability)),
-  deadline_(from_rmw_time(initial_profile.deadline)),
-  lifespan_(from_rmw_time(initial_profile.lifespan)),
-  liveliness_(from_rmw(initial_profile.liveliness)),
-  liveliness_lease_duration_(from_rmw_time(initial_profile.liveliness_lease_duration)),
-  avoid_ros_namespace_conventions_(initial_profile.avoid_ros_namespace_conventions)
-{}
-
-rmw_qos_profile_t QoS::get_rmw_qos_profile() const
+: rmw_qos_profile_(initial_profile)
 {
-  rmw_qos_profile_t profile{};
-  switch (history_) {
-    case HistoryPolicy::KeepLast: profile.history = RMW_QOS_POLICY_HISTORY_KEEP_LAST; break;
-    case HistoryPolicy::KeepAll: profile.history = RMW_QOS_POLICY_HISTORY_KEEP_ALL; break;
-    case HistoryPolicy::SystemDefault:
-      profile.history = RMW_QOS_POLICY_HISTORY_SYSTEM_DEFAULT; break;
-    default: profile.history = RMW_QOS_POLICY_HISTORY_UNKNOWN; break;
-  }
-  profile.depth = depth_;
-  switch (reliability_) {
-    case ReliabilityPolicy::Reliable:
-      profile.reliability = RMW_QOS_POLICY_RELIABILITY_RELIABLE; break;
-    case ReliabilityPolicy::BestEffort:
-      profile.reliability = RMW_QOS_POLICY_RELIABILITY_BEST_EFFORT; break;
-    case ReliabilityPolicy::SystemDefault:
-      profile.reliability = RMW_QOS_POLICY_RELIABILITY_SYSTEM_DEFAULT; break;
-    default: profile.reliability = RMW_QOS_POLICY_RELIABILITY_UNKNOWN; break;
-  }
-  switch (durability_) {
-    case DurabilityPolicy::Volatile:
-      profile.durability = RMW_QOS_POLICY_DURABILITY_VOLATILE; break;
-    case DurabilityPolicy::TransientLocal:
-      profile.durability = RMW_QOS_POLICY_DURABILITY_TRANSIENT_LOCAL; break;
-    case DurabilityPolicy::SystemDefault:
-      profile.durability = RMW_QOS_POLICY_DURABILITY_SYSTEM_DEFAULT; break;
-    default: profile.durability = RMW_QOS_POLICY_DURABILITY_UNKNOWN; break;
-  }
-  profile.deadline = to_rmw_time(deadline_);
-  profile.lifespan = to_rmw_time(lifespan_);
-  switch (liveliness_) {
-    case LivelinessPolicy::Automatic:
-      profile.liveliness = RMW_QOS_POLICY_LIVELINESS_AUTOMATIC; break;
-    case LivelinessPolicy::ManualByTopic:
-      profile.liveliness = RMW_QOS_POLICY_LIVELINESS_MANUAL_BY_TOPIC; break;
-    case LivelinessPolicy::SystemDefault:
-      profile.liveliness = RMW_QOS_POLICY_LIVELINESS_SYSTEM_DEFAULT; break;
-    default: profile.liveliness = RMW_QOS_POLICY_LIVELINESS_UNKNOWN; break;
-  }
-  profile.liveliness_lease_duration = to_rmw_time(liveliness_lease_duration_);
-  profile.avoid_ros_namespace_conventions = avoid_ros_namespace_conventions_;
-  return profile;
+  rmw_qos_profile_.history = qos_initialization.history_policy;
+  rmw_qos_profile_.depth = qos_initialization.depth;
 }
 
 QoS::QoS(size_t history_depth)
 : QoS(KeepLast(history_depth))
 {}
 
+QoS & QoS::history(rmw_qos_history_policy_t history)
+{
+  rmw_qos_profile_.history = history;
+  return *this;
+}
+
 QoS & QoS::history(HistoryPolicy history)
 {
-  history_ = history;
-  return *this;
+  return this->history(static_cast<rmw_qos_history_policy_t>(history));
 }
 
 QoS & QoS::keep_last(size_t depth)
 {
-  history_ = HistoryPolicy::KeepLast;
-  depth_ = depth;
+  rmw_qos_profile_.history = RMW_QOS_POLICY_HISTORY_KEEP_LAST;
+  rmw_qos_profile_.depth = depth;
   return *this;
 }
 
 QoS & QoS::keep_all()
 {
-  history_ = HistoryPolicy::KeepAll;
-  depth_ = 0;
+  rmw_qos_profile_.history = RMW_QOS_POLICY_HISTORY_KEEP_ALL;
+  rmw_qos_profile_.depth = 0;
+  return *this;
+}
+
+QoS & QoS::reliability(rmw_qos_reliability_policy_t reliability)
+{
+  rmw_qos_profile_.reliability = reliability;
   return *this;
 }
 
 QoS & QoS::reliability(ReliabilityPolicy reliability)
 {
-  reliability_ = reliability;
-  return *this;
+  return this->reliability(static_cast<rmw_qos_reliability_policy_t>(reliability));
 }
 
-QoS & QoS::reliable() {return reliability(ReliabilityPolicy::Reliable);}
-QoS & QoS::best_effort() {return reliability(ReliabilityPolicy::BestEffort);}
+QoS & QoS::reliable() {return reliability(RMW_QOS_POLICY_RELIABILITY_RELIABLE);}
+QoS & QoS::best_effort() {return reliability(RMW_QOS_POLICY_RELIABILITY_BEST_EFFORT);}
+
+QoS & QoS::durability(rmw_qos_durability_policy_t durability)
+{
+  rmw_qos_profile_.durability = durability;
+  return *this;
+}
 
 QoS & QoS::durability(DurabilityPolicy durability)
 {
-  durability_ = durability;
+  return this->durability(static_cast<rmw_qos_durability_policy_t>(durability));
+}
+
+QoS & QoS::durability_volatile() {return durability(RMW_QOS_POLICY_DURABILITY_VOLATILE);}
+QoS & QoS::transient_local() {return durability(RMW_QOS_POLICY_DURABILITY_TRANSIENT_LOCAL);}
+
+QoS & QoS::deadline(rmw_time_t deadline)
+{
+  rmw_qos_profile_.deadline = deadline;
   return *this;
 }
 
-QoS & QoS::durability_volatile() {return durability(DurabilityPolicy::Volatile);}
-QoS & QoS::transient_local() {return durability(DurabilityPolicy::TransientLocal);}
-
-QoS & QoS::deadline(Duration deadline)
+QoS & QoS::deadline(const rclcpp::Duration & deadline)
 {
-  deadline_ = deadline;
+  return this->deadline(deadline.to_rmw_time());
+}
+
+QoS & QoS::lifespan(rmw_time_t lifespan)
+{
+  rmw_qos_profile_.lifespan = lifespan;
   return *this;
 }
 
-QoS & QoS::lifespan(Duration lifespan)
+QoS & QoS::lifespan(const rclcpp::Duration & lifespan)
 {
-  lifespan_ = lifespan;
+  return this->lifespan(lifespan.to_rmw_time());
+}
+
+QoS & QoS::liveliness(rmw_qos_liveliness_policy_t liveliness)
+{
+  rmw_qos_profile_.liveliness = liveliness;
   return *this;
 }
 
 QoS & QoS::liveliness(LivelinessPolicy liveliness)
 {
-  liveliness_ = liveliness;
+  return this->liveliness(static_cast<rmw_qos_liveliness_policy_t>(liveliness));
+}
+
+QoS & QoS::liveliness_lease_duration(rmw_time_t liveliness_lease_duration)
+{
+  rmw_qos_profile_.liveliness_lease_duration = liveliness_lease_duration;
   return *this;
 }
 
-QoS & QoS::liveliness_lease_duration(Duration liveliness_lease_duration)
+QoS & QoS::liveliness_lease_duration(const rclcpp::Duration & liveliness_lease_duration)
 {
-  liveliness_lease_duration_ = liveliness_lease_duration;
-  return *this;
+  return this->liveliness_lease_duration(liveliness_lease_duration.to_rmw_time());
 }
 
 QoS & QoS::avoid_ros_namespace_conventions(bool avoid_ros_namespace_conventions)
 {
-  avoid_ros_namespace_conventions_ = avoid_ros_namespace_conventions;
+  rmw_qos_profile_.avoid_ros_namespace_conventions = avoid_ros_namespace_conventions;
   return *this;
 }
 
-bool QoS::operator==(const QoS & other) const
+HistoryPolicy QoS::history() const
 {
-  return history_ == other.history_ && depth_ == other.depth_ &&
-         reliability_ == other.reliability_ && durability_ == other.durability_ &&
-         deadline_ == other.deadline_ && lifespan_ == other.lifespan_ &&
-         liveliness_ == other.liveliness_ &&
-         liveliness_lease_duration_ == other.liveliness_lease_duration_ &&
-         avoid_ros_namespace_conventions_ == other.avoid_ros_namespace_conventions_;
+  switch (rmw_qos_profile_.history) {
+    case RMW_QOS_POLICY_HISTORY_KEEP_LAST: return HistoryPolicy::KeepLast;
+    case RMW_QOS_POLICY_HISTORY_KEEP_ALL: return HistoryPolicy::KeepAll;
+    case RMW_QOS_POLICY_HISTORY_SYSTEM_DEFAULT: return HistoryPolicy::SystemDefault;
+    default: return HistoryPolicy::Unknown;
+  }
 }
 
-SensorDataQoS::SensorDataQoS(const QoSInitialization & qos_initialization)
-: QoS(qos_initialization)
+ReliabilityPolicy QoS::reliability() const
 {
-  best_effort();
+  switch (rmw_qos_profile_.reliability) {
+    case RMW_QOS_POLICY_RELIABILITY_RELIABLE: return ReliabilityPolicy::Reliable;
+    case RMW_QOS_POLICY_RELIABILITY_BEST_EFFORT: return ReliabilityPolicy::BestEffort;
+    case RMW_QOS_POLICY_RELIABILITY_SYSTEM_DEFAULT: return ReliabilityPolicy::SystemDefault;
+    default: return ReliabilityPolicy::Unknown;
+  }
 }
+
+DurabilityPolicy QoS::durability() const
+{
+  switch (rmw_qos_profile_.durability) {
+    case RMW_QOS_POLICY_DURABILITY_VOLATILE: return DurabilityPolicy::Volatile;
+    case RMW_QOS_POLICY_DURABILITY_TRANSIENT_LOCAL: return DurabilityPolicy::TransientLocal;
+    case RMW_QOS_POLICY_DURABILITY_SYSTEM_DEFAULT: return DurabilityPolicy::SystemDefault;
+    default: return DurabilityPolicy::Unknown;
+  }
+}
+
+LivelinessPolicy QoS::liveliness() const
+{
+  switch (rmw_qos_profile_.liveliness) {
+    case RMW_QOS_POLICY_LIVELINESS_AUTOMATIC: return LivelinessPolicy::Automatic;
+    case RMW_QOS_POLICY_LIVELINESS_MANUAL_BY_TOPIC: return LivelinessPolicy::ManualByTopic;
+    case RMW_QOS_POLICY_LIVELINESS_SYSTEM_DEFAULT: return LivelinessPolicy::SystemDefault;
+    default: return LivelinessPolicy::Unknown;
+  }
+}
+
+rclcpp::Duration QoS::deadline() const
+{
+  return rclcpp::Duration::from_rmw_time(rmw_qos_profile_.deadline);
+}
+
+rclcpp::Duration QoS::lifespan() const
+{
+  return rclcpp::Duration::from_rmw_time(rmw_qos_profile_.lifespan);
+}
+
+rclcpp::Duration QoS::liveliness_lease_duration() const
+{
+  return rclcpp::Duration::from_rmw_time(rmw_qos_profile_.liveliness_lease_duration);
+}
+
+namespace
+{
+
+bool same_time(const rmw_time_t & left, const rmw_time_t & right)
+{
+  return left.sec == right.sec && left.nsec == right.nsec;
+}
+
+}  // namespace
+
+bool operator==(const QoS & left, const QoS & right)
+{
+  const rmw_qos_profile_t & l = left.get_rmw_qos_profile();
+  const rmw_qos_profile_t & r = right.get_rmw_qos_profile();
+  return l.history == r.history && l.depth == r.depth && l.reliability == r.reliability &&
+         l.durability == r.durability && same_time(l.deadline, r.deadline) &&
+         same_time(l.lifespan, r.lifespan) && l.liveliness == r.liveliness &&
+         same_time(l.liveliness_lease_duration, r.liveliness_lease_duration) &&
+         l.avoid_ros_namespace_conventions == r.avoid_ros_namespace_conventions;
+}
+
+bool operator!=(const QoS & left, const QoS & right) {return !(left == right);}
+
+SensorDataQoS::SensorDataQoS(const QoSInitialization & qos_initialization)
+: QoS(qos_initialization, rmw_qos_profile_sensor_data)
+{}
 
 ClockQoS::ClockQoS(const QoSInitialization & qos_initialization)
 : QoS(qos_initialization, rmw_qos_profile_sensor_data)
@@ -240,6 +237,10 @@ ServicesQoS::ServicesQoS(const QoSInitialization & qos_initialization)
 
 ParametersQoS::ParametersQoS(const QoSInitialization & qos_initialization)
 : QoS(qos_initialization, rmw_qos_profile_parameters)
+{}
+
+RosoutQoS::RosoutQoS(const QoSInitialization & rosout_qos_initialization)
+: QoS(rosout_qos_initialization, rcl_qos_profile_rosout_default)
 {}
 
 ParameterEventsQoS::ParameterEventsQoS(const QoSInitialization & qos_initialization)
@@ -254,15 +255,15 @@ SystemDefaultsQoS::SystemDefaultsQoS(const QoSInitialization & qos_initializatio
   durability(DurabilityPolicy::SystemDefault);
 }
 
-const char * qos_policy_name_from_kind(QosPolicyKind policy_kind)
+std::string qos_policy_name_from_kind(rmw_qos_policy_kind_t policy_kind)
 {
   switch (policy_kind) {
-    case QosPolicyKind::Durability: return "DURABILITY_QOS_POLICY";
-    case QosPolicyKind::Deadline: return "DEADLINE_QOS_POLICY";
-    case QosPolicyKind::Liveliness: return "LIVELINESS_QOS_POLICY";
-    case QosPolicyKind::Reliability: return "RELIABILITY_QOS_POLICY";
-    case QosPolicyKind::History: return "HISTORY_QOS_POLICY";
-    case QosPolicyKind::Lifespan: return "LIFESPAN_QOS_POLICY";
+    case RMW_QOS_POLICY_DURABILITY: return "DURABILITY_QOS_POLICY";
+    case RMW_QOS_POLICY_DEADLINE: return "DEADLINE_QOS_POLICY";
+    case RMW_QOS_POLICY_LIVELINESS: return "LIVELINESS_QOS_POLICY";
+    case RMW_QOS_POLICY_RELIABILITY: return "RELIABILITY_QOS_POLICY";
+    case RMW_QOS_POLICY_HISTORY: return "HISTORY_QOS_POLICY";
+    case RMW_QOS_POLICY_LIFESPAN: return "LIFESPAN_QOS_POLICY";
     default: return "INVALID_QOS_POLICY";
   }
 }

@@ -14,6 +14,8 @@
 
 #include "rclcpp/subscription.hpp"
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -36,12 +38,22 @@ SubscriptionBase::SubscriptionBase(
   logger_name_(node_base->get_logger_name()),
   qos_(qos)
 {
-  incompatible_qos_callback_ = detail::incompatible_qos_handler(
+  event_callbacks_ = options.event_callbacks;
+  event_callbacks_.incompatible_qos_callback = detail::incompatible_qos_handler(
     options.event_callbacks.incompatible_qos_callback, options.use_default_callbacks,
     "publisher", "offering", topic_name_, logger_name_);
   reader_ = std::make_unique<detail::Reader>(
     node_base->get_participant(), node_base->get_graph_node(), type_support, topic_name_, qos_,
     options.ignore_local_publications);
+  const uint32_t kinds =
+    (event_callbacks_.deadline_callback ? detail::kDeadlineEvent : 0u) |
+    (event_callbacks_.liveliness_callback ? detail::kLivelinessEvent : 0u) |
+    (event_callbacks_.incompatible_qos_callback ? detail::kIncompatibleQosEvent : 0u) |
+    (event_callbacks_.message_lost_callback ? detail::kMessageLostEvent : 0u);
+  if (kinds != 0) {
+    reader_->report_events(kinds);
+    has_event_callbacks_ = true;
+  }
   refused_samples_ = std::make_unique<detail::RefusedSamples>(topic_name_);
 }
 
@@ -52,11 +64,22 @@ size_t SubscriptionBase::get_publisher_count() const
   return reader_->matched_count();
 }
 
-void SubscriptionBase::handle_incompatible_qos_event()
+void SubscriptionBase::handle_events()
 {
-  QOSRequestedIncompatibleQoSInfo info = reader_->take_incompatible_qos();
-  if (incompatible_qos_callback_ && info.total_count_change > 0) {
-    incompatible_qos_callback_(info);
+  detail::ReaderEvents events = reader_->take_events();
+  if (events.changed & detail::kDeadlineEvent) {
+    event_callbacks_.deadline_callback(events.deadline);
+  }
+  if (events.changed & detail::kLivelinessEvent) {
+    event_callbacks_.liveliness_callback(events.liveliness);
+  }
+  if ((events.changed & detail::kIncompatibleQosEvent) &&
+    events.incompatible_qos.total_count_change > 0)
+  {
+    event_callbacks_.incompatible_qos_callback(events.incompatible_qos);
+  }
+  if (events.changed & detail::kMessageLostEvent) {
+    event_callbacks_.message_lost_callback(events.message_lost);
   }
 }
 
