@@ -475,4 +475,135 @@ TEST(Clock, ErrorsOfTheLowerLayer)
   EXPECT_EQ(Clock(RCL_CLOCK_UNINITIALIZED).get_clock_type(), RCL_CLOCK_UNINITIALIZED);
 }
 
+// ---- Jumps and sleeps ----------------------------------------------------------------------
+
+TEST(Clock, JumpCallbacksHearTheJumpsPastTheirThreshold)
+{
+  Clock clock(RCL_ROS_TIME);
+  struct Heard
+  {
+    int pre = 0;
+    std::vector<rcl_time_jump_t> post;
+  };
+  const auto listen = [&clock](Heard & heard, rcl_jump_threshold_t threshold) {
+      return clock.create_jump_callback(
+        [&heard]() {++heard.pre;},
+        [&heard](const rcl_time_jump_t & jump) {heard.post.push_back(jump);}, threshold);
+    };
+  Heard changes, forward, backward, all;
+  auto on_change = listen(changes, {true, {0}, {0}});
+  auto big_forward = listen(forward, {false, {1000}, {0}});
+  auto any_back = listen(backward, {false, {0}, {-1}});
+  auto everything = listen(all, {true, {1}, {-1}});
+
+  clock.set_ros_time_override(500);  // not active yet: no jump
+  clock.enable_ros_time_override();
+  clock.enable_ros_time_override();  // already active: no jump
+  clock.set_ros_time_override(1000);  // +500
+  clock.set_ros_time_override(3000);  // +2000
+  clock.set_ros_time_override(2999);  // -1
+  clock.disable_ros_time_override();
+
+  ASSERT_EQ(changes.post.size(), 2u);
+  EXPECT_EQ(changes.post[0].clock_change, RCL_ROS_TIME_ACTIVATED);
+  EXPECT_EQ(changes.post[1].clock_change, RCL_ROS_TIME_DEACTIVATED);
+  ASSERT_EQ(forward.post.size(), 1u);
+  EXPECT_EQ(forward.post[0].clock_change, RCL_ROS_TIME_NO_CHANGE);
+  EXPECT_EQ(forward.post[0].delta.nanoseconds, 2000);
+  ASSERT_EQ(backward.post.size(), 1u);
+  EXPECT_EQ(backward.post[0].delta.nanoseconds, -1);
+  EXPECT_EQ(all.post.size(), 5u);
+  EXPECT_EQ(all.pre, 5);
+
+  // A handler let go of hears nothing more.
+  everything.reset();
+  clock.enable_ros_time_override();
+  EXPECT_EQ(all.post.size(), 5u);
+  EXPECT_EQ(changes.post.size(), 3u);
+}
+
+class Sleeps : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    context_ = std::make_shared<rclcpp::Context>();
+    const char * argv[] = {"test_time"};
+    context_->init(1, argv);
+  }
+  void TearDown() override {context_->shutdown("test done");}
+
+  /// Runs `sleep` on a thread of its own, and says what it returned once `act` has run.
+  static bool sleeps_through(
+    const std::function<bool()> & sleep, const std::function<void()> & act)
+  {
+    std::atomic_bool done{false};
+    bool result = false;
+    std::thread sleeper([&]() {
+        result = sleep();
+        done = true;
+      });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    act();
+    sleeper.join();
+    return result && done;
+  }
+
+  rclcpp::Context::SharedPtr context_;
+};
+
+TEST_F(Sleeps, ClockSleepsEndAtTheirTimeOrWhenTheyCannotReachIt)
+{
+  using namespace std::chrono_literals;
+  Clock steady(RCL_STEADY_TIME);
+  EXPECT_TRUE(steady.sleep_for(Duration(5ms), context_));
+  EXPECT_TRUE(steady.sleep_until(steady.now() - Duration(1s), context_));
+  EXPECT_THROW(steady.sleep_until(Time(0, 0, RCL_SYSTEM_TIME), context_), std::runtime_error);
+
+  // ROS time: the sleep follows the override, and ends when the override goes.
+  Clock ros(RCL_ROS_TIME);
+  ros.enable_ros_time_override();
+  ros.set_ros_time_override(Time(1, 0).nanoseconds());
+  EXPECT_TRUE(
+    sleeps_through(
+      [&]() {return ros.sleep_until(Time(5, 0, RCL_ROS_TIME), context_);},
+      [&]() {
+        ros.set_ros_time_override(Time(2, 0).nanoseconds());
+        std::this_thread::sleep_for(20ms);
+        ros.set_ros_time_override(Time(5, 0).nanoseconds());
+      }));
+  EXPECT_FALSE(
+    sleeps_through(
+      [&]() {return ros.sleep_for(Duration(10s), context_);},
+      [&]() {ros.disable_ros_time_override();}));
+
+  // A shutdown ends any sleep; an invalid context is refused.
+  Clock system(RCL_SYSTEM_TIME);
+  EXPECT_FALSE(
+    sleeps_through(
+      [&]() {return system.sleep_for(Duration(60s), context_);},
+      [&]() {context_->shutdown("wake up");}));
+  EXPECT_THROW(system.sleep_for(Duration(1ms), context_), std::runtime_error);
+}
+
+TEST_F(Sleeps, ContextSleepsAndShutdownCallbacks)
+{
+  using namespace std::chrono_literals;
+  EXPECT_TRUE(rclcpp::sleep_for(1ms, context_));
+  std::vector<std::string> order;
+  context_->add_pre_shutdown_callback(
+    [&]() {order.push_back(context_->is_valid() ? "pre, valid" : "pre, invalid");});
+  auto dropped = context_->add_pre_shutdown_callback([&]() {order.push_back("dropped");});
+  context_->add_on_shutdown_callback(
+    [&]() {order.push_back(context_->is_valid() ? "on, valid" : "on, invalid");});
+  EXPECT_TRUE(context_->remove_pre_shutdown_callback(dropped));
+  EXPECT_FALSE(context_->remove_pre_shutdown_callback(dropped));
+  EXPECT_EQ(context_->get_pre_shutdown_callbacks().size(), 1u);
+  EXPECT_FALSE(
+    sleeps_through(
+      [&]() {return rclcpp::sleep_for(60s, context_);},
+      [&]() {context_->shutdown("wake up");}));
+  EXPECT_EQ(order, (std::vector<std::string>{"pre, valid", "on, invalid"}));
+}
+
 }  // namespace

@@ -161,4 +161,31 @@ TEST_F(TimeSourceTest, UseSimTimeOfAnotherTypeFailsTheNode)
     rclcpp::exceptions::InvalidParameterTypeException);
 }
 
+// A timer on the node's clock runs on simulated time: each /clock step of more than its period
+// makes it due once (on rcl's grid, which these steps never land on), however little wall time
+// passes; a wall timer would not have fired yet.
+TEST_F(TimeSourceTest, TimerOnTheNodesClockFollowsClock)
+{
+  auto node = make_node(true);
+  int calls = 0;
+  auto timer = rclcpp::create_timer(
+    node, node->get_clock(), rclcpp::Duration(7s), [&calls]() {
+      ++calls;
+    });
+  EXPECT_FALSE(timer->is_steady());
+  EXPECT_EQ(timer->get_clock(), node->get_clock());
+  for (int32_t seconds = 10; seconds <= 30; seconds += 10) {
+    ASSERT_TRUE(node_reaches(node, seconds));
+    rclcpp::ExecutorOptions options;
+    options.context = context_;
+    rclcpp::executors::SingleThreadedExecutor executor(options);
+    executor.add_node(node);
+    executor.spin_some();
+    EXPECT_EQ(calls, seconds / 10);
+  }
+  EXPECT_THROW(
+    rclcpp::create_timer(node, node->get_clock(), rclcpp::Duration(-1s), []() {}),
+    std::invalid_argument);
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 
 // The clock types and time values of ROS 2's C layer, as rclcpp's time classes take them.
 
+#include <stdbool.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -41,6 +42,36 @@ typedef enum rcl_clock_type_e
 typedef int64_t rcl_time_point_value_t;
 /// A duration, in nanoseconds.
 typedef int64_t rcl_duration_value_t;
+
+typedef struct rcl_duration_s
+{
+  rcl_duration_value_t nanoseconds;
+} rcl_duration_t;
+
+/// What a ROS time clock did besides moving on: ROS time switched on or off, or neither.
+typedef enum rcl_clock_change_e
+{
+  RCL_ROS_TIME_NO_CHANGE = 1,
+  RCL_ROS_TIME_ACTIVATED = 2,
+  RCL_ROS_TIME_DEACTIVATED = 3,
+  RCL_SYSTEM_TIME_NO_CHANGE = 4
+} rcl_clock_change_t;
+
+/// A jump of a clock's time, as jump callbacks get it.
+typedef struct rcl_time_jump_s
+{
+  rcl_clock_change_t clock_change;
+  rcl_duration_t delta;
+} rcl_time_jump_t;
+
+/// Which jumps a callback is told of: ROS time switched on or off, a jump forward of at least
+/// `min_forward` (when positive), a jump back of at least `-min_backward` (when negative).
+typedef struct rcl_jump_threshold_s
+{
+  bool on_clock_change;
+  rcl_duration_t min_forward;
+  rcl_duration_t min_backward;
+} rcl_jump_threshold_t;
 
 #ifdef __cplusplus
 }

@@ -16,6 +16,8 @@
 #define RCLCPP__CONTEXT_HPP_
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -23,7 +25,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 #include "rclcpp/init_options.hpp"
@@ -61,6 +63,8 @@ public:
   {
     uint64_t id = 0;
   };
+  using PreShutdownCallback = OnShutdownCallback;
+  using PreShutdownCallbackHandle = OnShutdownCallbackHandle;
 
   Context();
   virtual ~Context();
@@ -81,9 +85,23 @@ public:
   /// Returns false when the context was not valid. Wakes every executor of the context.
   bool shutdown(const std::string & reason);
 
+  /// Called by shutdown(), after the context has become invalid, in the order they were added.
   OnShutdownCallbackHandle add_on_shutdown_callback(OnShutdownCallback callback);
   bool remove_on_shutdown_callback(const OnShutdownCallbackHandle & handle);
   OnShutdownCallback on_shutdown(OnShutdownCallback callback);
+  std::vector<OnShutdownCallback> get_on_shutdown_callbacks() const;
+
+  /// Called by shutdown() first, while the context is still valid, in the order they were
+  /// added.
+  PreShutdownCallbackHandle add_pre_shutdown_callback(PreShutdownCallback callback);
+  bool remove_pre_shutdown_callback(const PreShutdownCallbackHandle & handle);
+  std::vector<PreShutdownCallback> get_pre_shutdown_callbacks() const;
+
+  /// Sleeps for `nanoseconds` unless the context is shut down first. Returns whether the
+  /// context is still valid.
+  bool sleep_for(const std::chrono::nanoseconds & nanoseconds);
+  /// Wakes every sleep_for() of this context to look again whether it is shut down.
+  void interrupt_all_sleep_for();
 
 private:
   // Only the library itself reaches the command line and the participant.
@@ -106,7 +124,11 @@ private:
   std::weak_ptr<detail::Participant> participant_;
   std::shared_ptr<const detail::SecurityOptions> security_;
   uint64_t next_callback_id_ = 1;
-  std::unordered_map<uint64_t, OnShutdownCallback> on_shutdown_callbacks_;
+  // By id, which is the order they were added in.
+  std::map<uint64_t, OnShutdownCallback> on_shutdown_callbacks_;
+  std::map<uint64_t, PreShutdownCallback> pre_shutdown_callbacks_;
+  std::mutex sleep_mutex_;
+  std::condition_variable sleep_condition_;
 };
 
 namespace contexts

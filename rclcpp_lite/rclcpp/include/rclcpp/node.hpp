@@ -36,7 +36,10 @@
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
 #include "rclcpp/node_interfaces/node_clock_interface.hpp"
 #include "rclcpp/node_interfaces/node_graph_interface.hpp"
+#include "rclcpp/node_interfaces/node_logging_interface.hpp"
 #include "rclcpp/node_interfaces/node_parameters_interface.hpp"
+#include "rclcpp/node_interfaces/node_timers_interface.hpp"
+#include "rclcpp/node_interfaces/node_topics_interface.hpp"
 #include "rclcpp/node_options.hpp"
 #include "rclcpp/parameter.hpp"
 #include "rclcpp/parameter_value.hpp"
@@ -87,6 +90,12 @@ public:
   node_interfaces::NodeClockInterface::SharedPtr get_node_clock_interface();
   node_interfaces::NodeGraphInterface::SharedPtr get_node_graph_interface();
   node_interfaces::NodeParametersInterface::SharedPtr get_node_parameters_interface();
+  node_interfaces::NodeLoggingInterface::SharedPtr get_node_logging_interface();
+  node_interfaces::NodeTimersInterface::SharedPtr get_node_timers_interface();
+  node_interfaces::NodeTopicsInterface::SharedPtr get_node_topics_interface();
+
+  /// The options the node was made with.
+  const rclcpp::NodeOptions & get_node_options() const;
 
   /// The node's clock: ROS time, following /clock while use_sim_time is true.
   rclcpp::Clock::SharedPtr get_clock();
@@ -356,6 +365,10 @@ private:
   node_interfaces::NodeGraphInterface::SharedPtr node_graph_;
   node_interfaces::NodeClockInterface::SharedPtr node_clock_;
   node_interfaces::NodeParametersInterface::SharedPtr node_parameters_;
+  node_interfaces::NodeLoggingInterface::SharedPtr node_logging_;
+  node_interfaces::NodeTimersInterface::SharedPtr node_timers_;
+  node_interfaces::NodeTopicsInterface::SharedPtr node_topics_;
+  rclcpp::NodeOptions node_options_;
   std::shared_ptr<ParameterService> parameter_service_;
   std::unique_ptr<detail::TimeSource> time_source_;
   Logger logger_;

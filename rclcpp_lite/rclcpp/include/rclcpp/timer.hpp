@@ -22,6 +22,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "rclcpp/clock.hpp"
 #include "rclcpp/context.hpp"
 #include "rclcpp/function_traits.hpp"
 #include "rclcpp/macros.hpp"
@@ -41,13 +42,16 @@ std::chrono::nanoseconds next_call_time(
 
 }  // namespace detail
 
-/// A timer on the steady clock, first due one period after it is made.
+/// A timer paced by a clock, first due one period after it is made. On a ROS time clock it
+/// follows the clock's override while one is enabled (use_sim_time and /clock): it is due when
+/// that time reaches its due time, and starts a period afresh when ROS time is switched on or
+/// off or goes back.
 class TimerBase
 {
 public:
   RCLCPP_SMART_PTR_DEFINITIONS_NOT_COPYABLE(TimerBase)
 
-  TimerBase(std::chrono::nanoseconds period, Context::SharedPtr context);
+  TimerBase(Clock::SharedPtr clock, std::chrono::nanoseconds period, Context::SharedPtr context);
   virtual ~TimerBase();
   RCLCPP_DISABLE_COPY(TimerBase)
 
@@ -55,10 +59,11 @@ public:
   bool is_canceled() const;
   /// Starts the period afresh from now.
   void reset();
-  /// Negative when overdue; nanoseconds::max() when canceled.
+  /// Negative when overdue; nanoseconds::max() when canceled. In the clock's time.
   std::chrono::nanoseconds time_until_trigger() const;
   bool is_ready() const;
-  bool is_steady() const {return true;}
+  bool is_steady() const {return steady_;}
+  Clock::SharedPtr get_clock() const {return clock_;}
   std::chrono::nanoseconds get_period() const {return period_;}
 
   /// For executors: moves the schedule on to the next due time before the callback runs;
@@ -67,17 +72,29 @@ public:
   /// For executors: call() when the timer is due, under one look at the clock; false when it
   /// is not due or was canceled.
   bool call_if_ready();
-  /// For executors: called after each reset(), on the thread that reset the timer.
+  /// For executors: called after each reset(), and each change of a ROS time clock, on the
+  /// thread that made it.
   void set_on_reset_callback(std::function<void()> callback);
   virtual void execute_callback() = 0;
 
 private:
+  struct JumpLink;
+
+  std::chrono::nanoseconds clock_now() const;
+  void on_clock_jump(const rcl_time_jump_t & jump);
+
   mutable std::mutex mutex_;
   Context::SharedPtr context_;
+  Clock::SharedPtr clock_;
+  bool steady_;
   std::chrono::nanoseconds period_;
   std::chrono::nanoseconds next_call_;
   bool canceled_ = false;
   std::function<void()> on_reset_;
+  // Lets the clock reach this timer while it lives: the clock may be calling a handler when
+  // the timer goes away.
+  std::shared_ptr<JumpLink> jump_link_;
+  JumpHandler::SharedPtr jump_handler_;
 };
 
 using VoidCallbackType = std::function<void ()>;
@@ -95,8 +112,10 @@ class GenericTimer : public TimerBase
 public:
   RCLCPP_SMART_PTR_DEFINITIONS(GenericTimer)
 
-  GenericTimer(std::chrono::nanoseconds period, FunctorT && callback, Context::SharedPtr context)
-  : TimerBase(period, context), callback_(std::forward<FunctorT>(callback)) {}
+  GenericTimer(
+    Clock::SharedPtr clock, std::chrono::nanoseconds period, FunctorT && callback,
+    Context::SharedPtr context)
+  : TimerBase(std::move(clock), period, context), callback_(std::forward<FunctorT>(callback)) {}
 
   ~GenericTimer() override
   {
@@ -130,7 +149,8 @@ public:
   RCLCPP_SMART_PTR_DEFINITIONS(WallTimer)
 
   WallTimer(std::chrono::nanoseconds period, FunctorT && callback, Context::SharedPtr context)
-  : GenericTimer<FunctorT>(period, std::move(callback), context) {}
+  : GenericTimer<FunctorT>(
+      std::make_shared<Clock>(RCL_STEADY_TIME), period, std::move(callback), context) {}
 };
 
 }  // namespace rclcpp

@@ -15,6 +15,7 @@
 #ifndef RCLCPP__UTILITIES_HPP_
 #define RCLCPP__UTILITIES_HPP_
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ bool shutdown(
   const std::string & reason = "user called rclcpp::shutdown()");
 
 void on_shutdown(std::function<void()> callback, Context::SharedPtr context = nullptr);
+
+/// Sleeps for `nanoseconds`, or until the context (the global one by default) is shut down.
+/// True when the whole time passed with the context still valid.
+bool sleep_for(const std::chrono::nanoseconds & nanoseconds, Context::SharedPtr context = nullptr);
 
 }  // namespace rclcpp
 

@@ -215,10 +215,16 @@ bool Context::shutdown(const std::string & reason)
   if (!valid_) {
     return false;
   }
+  // Copied: a callback may add or remove callbacks.
+  const auto pre_shutdown = get_pre_shutdown_callbacks();
+  for (const auto & callback : pre_shutdown) {
+    callback();
+  }
   valid_ = false;
   shutdown_reason_ = reason;
-  for (const auto & entry : on_shutdown_callbacks_) {
-    entry.second();
+  interrupt_all_sleep_for();
+  for (const auto & callback : get_on_shutdown_callbacks()) {
+    callback();
   }
   if (init_options_.auto_initialize_logging()) {
     detail::logging_output_released();
@@ -249,6 +255,57 @@ Context::OnShutdownCallback Context::on_shutdown(OnShutdownCallback callback)
 {
   add_on_shutdown_callback(callback);
   return callback;
+}
+
+std::vector<Context::OnShutdownCallback> Context::get_on_shutdown_callbacks() const
+{
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::vector<OnShutdownCallback> callbacks;
+  for (const auto & entry : on_shutdown_callbacks_) {
+    callbacks.push_back(entry.second);
+  }
+  return callbacks;
+}
+
+Context::PreShutdownCallbackHandle Context::add_pre_shutdown_callback(
+  PreShutdownCallback callback)
+{
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  PreShutdownCallbackHandle handle{next_callback_id_++};
+  pre_shutdown_callbacks_.emplace(handle.id, std::move(callback));
+  return handle;
+}
+
+bool Context::remove_pre_shutdown_callback(const PreShutdownCallbackHandle & handle)
+{
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  return pre_shutdown_callbacks_.erase(handle.id) > 0;
+}
+
+std::vector<Context::PreShutdownCallback> Context::get_pre_shutdown_callbacks() const
+{
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::vector<PreShutdownCallback> callbacks;
+  for (const auto & entry : pre_shutdown_callbacks_) {
+    callbacks.push_back(entry.second);
+  }
+  return callbacks;
+}
+
+bool Context::sleep_for(const std::chrono::nanoseconds & nanoseconds)
+{
+  const auto deadline = std::chrono::steady_clock::now() + nanoseconds;
+  std::unique_lock<std::mutex> lock(sleep_mutex_);
+  while (is_valid() && std::chrono::steady_clock::now() < deadline) {
+    sleep_condition_.wait_until(lock, deadline);
+  }
+  return is_valid();
+}
+
+void Context::interrupt_all_sleep_for()
+{
+  std::lock_guard<std::mutex> lock(sleep_mutex_);
+  sleep_condition_.notify_all();
 }
 
 const detail::ParsedArguments & Context::get_arguments() const

@@ -94,4 +94,12 @@ void on_shutdown(std::function<void()> callback, Context::SharedPtr context)
   context->on_shutdown(std::move(callback));
 }
 
+bool sleep_for(const std::chrono::nanoseconds & nanoseconds, Context::SharedPtr context)
+{
+  if (!context) {
+    context = contexts::get_global_default_context();
+  }
+  return context->sleep_for(nanoseconds);
+}
+
 }  // namespace rclcpp

@@ -40,6 +40,10 @@ Node::Node(
   node_parameters_(
     std::make_shared<node_interfaces::NodeParametersInterface>(
       node_base_.get(), options, node_clock_->get_clock())),
+  node_logging_(std::make_shared<node_interfaces::NodeLoggingInterface>(node_base_)),
+  node_timers_(std::make_shared<node_interfaces::NodeTimersInterface>(node_base_)),
+  node_topics_(std::make_shared<node_interfaces::NodeTopicsInterface>(node_base_, node_timers_)),
+  node_options_(options),
   logger_(node_base_->get_logger_name())
 {
   if (options.start_parameter_services()) {
@@ -90,6 +94,26 @@ node_interfaces::NodeGraphInterface::SharedPtr Node::get_node_graph_interface()
 node_interfaces::NodeClockInterface::SharedPtr Node::get_node_clock_interface()
 {
   return node_clock_;
+}
+
+node_interfaces::NodeLoggingInterface::SharedPtr Node::get_node_logging_interface()
+{
+  return node_logging_;
+}
+
+node_interfaces::NodeTimersInterface::SharedPtr Node::get_node_timers_interface()
+{
+  return node_timers_;
+}
+
+node_interfaces::NodeTopicsInterface::SharedPtr Node::get_node_topics_interface()
+{
+  return node_topics_;
+}
+
+const rclcpp::NodeOptions & Node::get_node_options() const
+{
+  return node_options_;
 }
 
 rclcpp::Clock::SharedPtr Node::get_clock()

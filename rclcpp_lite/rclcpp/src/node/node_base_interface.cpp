@@ -169,9 +169,11 @@ bool NodeBaseInterface::callback_group_in_node(const CallbackGroup::SharedPtr & 
 }
 
 std::string NodeBaseInterface::resolve_topic_name(
-  const std::string & topic_name, bool is_service) const
+  const std::string & topic_name, bool is_service, bool only_expand) const
 {
-  return detail::resolve_topic_name(*remap_rules_, topic_name, name_, namespace_, is_service);
+  static const std::vector<detail::RemapRule> kNoRules;
+  return detail::resolve_topic_name(
+    only_expand ? kNoRules : *remap_rules_, topic_name, name_, namespace_, is_service);
 }
 
 template<typename T>

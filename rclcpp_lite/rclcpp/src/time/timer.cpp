@@ -67,11 +67,60 @@ RCLCPP_LITE_HOT std::chrono::nanoseconds next_call_time(
 
 }  // namespace detail
 
-TimerBase::TimerBase(std::chrono::nanoseconds period, Context::SharedPtr context)
-: context_(std::move(context)), period_(period), next_call_(steady_now() + period)
-{}
+struct TimerBase::JumpLink
+{
+  std::mutex mutex;
+  TimerBase * timer = nullptr;
+};
 
-TimerBase::~TimerBase() = default;
+TimerBase::TimerBase(
+  Clock::SharedPtr clock, std::chrono::nanoseconds period, Context::SharedPtr context)
+: context_(std::move(context)), clock_(std::move(clock)),
+  steady_(clock_->get_clock_type() == RCL_STEADY_TIME), period_(period),
+  next_call_(clock_now() + period)
+{
+  if (clock_->get_clock_type() == RCL_ROS_TIME) {
+    // Every move of ROS time may make the timer due, or change when it is.
+    auto link = std::make_shared<JumpLink>();
+    link->timer = this;
+    jump_link_ = link;
+    jump_handler_ = clock_->create_jump_callback(
+      nullptr, [link](const rcl_time_jump_t & jump) {
+        std::lock_guard<std::mutex> lock(link->mutex);
+        if (link->timer != nullptr) {
+          link->timer->on_clock_jump(jump);
+        }
+      }, rcl_jump_threshold_t{true, {1}, {-1}});
+  }
+}
+
+TimerBase::~TimerBase()
+{
+  if (jump_link_) {
+    std::lock_guard<std::mutex> lock(jump_link_->mutex);
+    jump_link_->timer = nullptr;
+  }
+}
+
+RCLCPP_LITE_HOT std::chrono::nanoseconds TimerBase::clock_now() const
+{
+  return steady_ ? steady_now() : std::chrono::nanoseconds(clock_->now().nanoseconds());
+}
+
+void TimerBase::on_clock_jump(const rcl_time_jump_t & jump)
+{
+  std::function<void()> on_reset;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (jump.clock_change != RCL_ROS_TIME_NO_CHANGE || jump.delta.nanoseconds < 0) {
+      next_call_ = clock_now() + period_;
+    }
+    on_reset = on_reset_;
+  }
+  if (on_reset) {
+    on_reset();
+  }
+}
 
 void TimerBase::cancel()
 {
@@ -91,7 +140,7 @@ void TimerBase::reset()
   {
     std::lock_guard<std::mutex> lock(mutex_);
     canceled_ = false;
-    next_call_ = steady_now() + period_;
+    next_call_ = clock_now() + period_;
     on_reset = on_reset_;
   }
   if (on_reset) {
@@ -111,7 +160,7 @@ RCLCPP_LITE_HOT std::chrono::nanoseconds TimerBase::time_until_trigger() const
   if (canceled_) {
     return std::chrono::nanoseconds::max();
   }
-  return next_call_ - steady_now();
+  return next_call_ - clock_now();
 }
 
 bool TimerBase::is_ready() const
@@ -125,14 +174,14 @@ bool TimerBase::call()
   if (canceled_) {
     return false;
   }
-  next_call_ = detail::next_call_time(next_call_, steady_now(), period_);
+  next_call_ = detail::next_call_time(next_call_, clock_now(), period_);
   return true;
 }
 
 RCLCPP_LITE_HOT bool TimerBase::call_if_ready()
 {
   std::lock_guard<std::mutex> lock(mutex_);
-  const auto now = steady_now();
+  const auto now = clock_now();
   if (canceled_ || next_call_ > now) {
     return false;
   }

@@ -78,8 +78,9 @@ public:
   std::atomic_bool & get_associated_with_executor_atomic() {return associated_with_executor_;}
 
   /// The name a publisher or subscription on `topic_name` uses: expanded, remapped (this
-  /// node's own rules first, then the command line's) and validated.
-  std::string resolve_topic_name(const std::string & topic_name, bool is_service = false) const;
+  /// node's own rules first, then the command line's; none with `only_expand`) and validated.
+  std::string resolve_topic_name(
+    const std::string & topic_name, bool is_service = false, bool only_expand = false) const;
 
   /// Each entity runs its callbacks in `group`, the node's default group when empty. Throw
   /// std::runtime_error when the group is not this node's.
