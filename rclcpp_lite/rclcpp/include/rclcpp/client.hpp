@@ -16,6 +16,7 @@
 #ifndef RCLCPP__CLIENT_HPP_
 #define RCLCPP__CLIENT_HPP_
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -110,6 +111,12 @@ public:
   /// Takes at most one reply and, when it answers a pending request, completes it.
   virtual void take_and_dispatch() = 0;
 
+  /// Marks the entity taken by a wait set (true) or free (false); returns the state before.
+  bool exchange_in_use_by_wait_set_state(bool in_use_state)
+  {
+    return in_use_by_wait_set_.exchange(in_use_state);
+  }
+
 protected:
   bool wait_for_service_nanoseconds(std::chrono::nanoseconds timeout);
   /// The number the request went out with. Throws RCLError when it cannot be sent.
@@ -124,6 +131,7 @@ private:
   std::string logger_name_;
   std::unique_ptr<detail::ServiceClient> client_;
   std::unique_ptr<detail::RefusedSamples> refused_replies_;
+  std::atomic_bool in_use_by_wait_set_{false};
 };
 
 template<typename ServiceT>

@@ -16,6 +16,7 @@
 #ifndef RCLCPP__SERVICE_HPP_
 #define RCLCPP__SERVICE_HPP_
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -62,6 +63,12 @@ public:
   /// answered.
   virtual void take_and_dispatch() = 0;
 
+  /// Marks the entity taken by a wait set (true) or free (false); returns the state before.
+  bool exchange_in_use_by_wait_set_state(bool in_use_state)
+  {
+    return in_use_by_wait_set_.exchange(in_use_state);
+  }
+
   /// For executors, when a client's reply reader has matched: sends the responses that were
   /// waiting for it.
   void send_waiting_responses();
@@ -90,6 +97,7 @@ private:
   uint64_t dropped_unreported_ = 0;
   std::chrono::steady_clock::time_point dropped_reported_at_;
   bool dropped_reported_ = false;
+  std::atomic_bool in_use_by_wait_set_{false};
 };
 
 template<typename ServiceT>

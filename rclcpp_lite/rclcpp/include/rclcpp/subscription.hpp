@@ -67,6 +67,12 @@ public:
 
   /// Takes at most one message and, when there was one, runs the callback with it.
   virtual void take_and_dispatch() = 0;
+
+  /// Marks the entity taken by a wait set (true) or free (false); returns the state before.
+  bool exchange_in_use_by_wait_set_state(bool in_use_state)
+  {
+    return in_use_by_wait_set_.exchange(in_use_state);
+  }
   /// Whether the last take found a sample (a refused one, or one without data, included): the
   /// executor takes again until one finds nothing.
   bool last_take_found_sample() const
@@ -90,6 +96,7 @@ private:
   std::unique_ptr<detail::RefusedSamples> refused_samples_;
   // Threads of a reentrant group may take at once.
   std::atomic_bool last_take_found_sample_{false};
+  std::atomic_bool in_use_by_wait_set_{false};
 };
 
 template<
@@ -121,6 +128,12 @@ public:
     callback_(std::move(callback)),
     message_memory_strategy_(std::move(message_memory_strategy))
   {}
+
+  /// Takes the next message into `message_out`, without the callback; false when none waits.
+  bool take(ROSMessageType & message_out, rclcpp::MessageInfo & message_info_out)
+  {
+    return take_type_erased(&message_out, message_info_out);
+  }
 
   void take_and_dispatch() override
   {

@@ -15,6 +15,7 @@
 #ifndef RCLCPP__TIMER_HPP_
 #define RCLCPP__TIMER_HPP_
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -77,6 +78,13 @@ public:
   void set_on_reset_callback(std::function<void()> callback);
   virtual void execute_callback() = 0;
 
+
+  /// Marks the entity taken by a wait set (true) or free (false); returns the state before.
+  bool exchange_in_use_by_wait_set_state(bool in_use_state)
+  {
+    return in_use_by_wait_set_.exchange(in_use_state);
+  }
+
 private:
   struct JumpLink;
 
@@ -95,6 +103,7 @@ private:
   // the timer goes away.
   std::shared_ptr<JumpLink> jump_link_;
   JumpHandler::SharedPtr jump_handler_;
+  std::atomic_bool in_use_by_wait_set_{false};
 };
 
 using VoidCallbackType = std::function<void ()>;

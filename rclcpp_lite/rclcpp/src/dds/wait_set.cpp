@@ -90,6 +90,11 @@ void WaitSet::attach_events(const Writer & writer, intptr_t token)
   attach(writer.handle(), token);
 }
 
+void WaitSet::attach_guard(int32_t guard, intptr_t token)
+{
+  attach(guard, token);
+}
+
 void WaitSet::detach_all()
 {
   std::vector<int32_t> attached;

@@ -51,6 +51,8 @@ public:
   /// `token` comes back from wait() when one of the QoS events the endpoint reports has news.
   void attach_events(const Reader & reader, intptr_t token);
   void attach_events(const Writer & writer, intptr_t token);
+  /// `token` comes back from wait() while `guard` (a Guard's handle) is set.
+  void attach_guard(int32_t guard, intptr_t token);
   void detach_all();
 
   /// Safe from any thread; the wake stays pending until the next wait() consumes it. Throws
