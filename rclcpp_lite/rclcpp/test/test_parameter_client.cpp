@@ -341,6 +341,69 @@ TEST_F(RemoteParameters, ParameterEventsOfTheOtherNodeReachTheSubscriber)
   EXPECT_EQ(event.get().changed_parameters[0].name, "gain");
 }
 
+// A handler on the tool hears the target's parameters by name (relative to the tool's
+// namespace), the latest added callback first, and every event after them.
+TEST_F(RemoteParameters, ParameterEventHandlerCallsBackByParameterAndForEveryEvent)
+{
+  rclcpp::ParameterEventHandler handler(tool_);
+  std::vector<std::string> calls;
+  auto first = handler.add_parameter_callback(
+    "gain", [&calls](const rclcpp::Parameter & p) {
+      calls.push_back("first " + std::to_string(p.as_double()));
+    }, "target");
+  auto second = handler.add_parameter_callback(
+    "gain", [&calls](const rclcpp::Parameter & p) {
+      calls.push_back("second " + std::to_string(p.as_double()));
+    }, own_namespace() + "/target");
+  auto other_node = handler.add_parameter_callback(
+    "gain", [&calls](const rclcpp::Parameter &) {calls.push_back("wrong node");}, "elsewhere");
+  auto events = handler.add_parameter_event_callback(
+    [&calls](const rcl_interfaces::msg::ParameterEvent & event) {
+      if (!event.changed_parameters.empty()) {
+        calls.push_back("event");
+      }
+    });
+  for (int attempt = 0; attempt < 50 && calls.empty(); ++attempt) {
+    ASSERT_EQ(client_->set_parameters({rclcpp::Parameter("gain", 4.0)}).size(), 1u);
+    const auto until = std::chrono::steady_clock::now() + 200ms;
+    while (std::chrono::steady_clock::now() < until && calls.empty()) {
+      rclcpp::spin_some(tool_);
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+  ASSERT_EQ(calls, (std::vector<std::string>{"second 4.000000", "first 4.000000", "event"}));
+
+  // Removed, or its handle let go of: the callback runs no more.
+  handler.remove_parameter_callback(second);
+  EXPECT_THROW(handler.remove_parameter_callback(second), std::runtime_error);
+  first.reset();
+  calls.clear();
+  ASSERT_EQ(client_->set_parameters({rclcpp::Parameter("gain", 5.0)}).size(), 1u);
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while (std::chrono::steady_clock::now() < until && calls.empty()) {
+    rclcpp::spin_some(tool_);
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_EQ(calls, std::vector<std::string>{"event"});
+  handler.remove_parameter_event_callback(events);
+  EXPECT_THROW(handler.remove_parameter_event_callback(events), std::runtime_error);
+
+  rcl_interfaces::msg::ParameterEvent event;
+  event.node = "/a";
+  event.new_parameters.push_back(rclcpp::Parameter("x", 1).to_parameter_msg());
+  event.changed_parameters.push_back(rclcpp::Parameter("y", "two").to_parameter_msg());
+  event.deleted_parameters.push_back(rclcpp::Parameter("z", 3.0).to_parameter_msg());
+  EXPECT_EQ(
+    rclcpp::ParameterEventHandler::get_parameter_from_event(event, "y", "/a").as_string(),
+    "two");
+  rclcpp::Parameter found;
+  EXPECT_FALSE(rclcpp::ParameterEventHandler::get_parameter_from_event(event, found, "x", "/b"));
+  EXPECT_FALSE(rclcpp::ParameterEventHandler::get_parameter_from_event(event, found, "z"));
+  EXPECT_THROW(
+    rclcpp::ParameterEventHandler::get_parameter_from_event(event, "z", "/a"), std::runtime_error);
+  EXPECT_EQ(rclcpp::ParameterEventHandler::get_parameters_from_event(event).size(), 2u);
+}
+
 TEST(OwnParameters, ClientOfTheNodeItselfSpinsItsOwnServices)
 {
   auto context = make_context(77);

@@ -203,6 +203,41 @@ TEST_F(ServicesTest, TwoClientsAtOnceEachGetTheirOwnReplies)
   EXPECT_EQ(first->prune_pending_requests(), 0u);
 }
 
+// A callback may get its request with the reply; requests left unanswered are pruned by age.
+TEST_F(ServicesTest, RepliesWithTheirRequestsAndPruningByAge)
+{
+  auto service = server_node_->create_service<Echo>(
+    "echo", [](const std::shared_ptr<Echo::Request> request,
+    std::shared_ptr<Echo::Response> response) {
+      response->text = request->text + "!";
+    });
+  serve();
+  auto client = client_node_->create_client<Echo>("echo");
+  ASSERT_TRUE(client->wait_for_service(20s));
+  std::string heard;
+  auto with_request = client->async_send_request(
+    echo_request("hello", 1),
+    [&heard](rclcpp::Client<Echo>::SharedFutureWithRequest done) {
+      heard = done.get().first->text + " -> " + done.get().second->text;
+    });
+  EXPECT_EQ(
+    rclcpp::spin_until_future_complete(client_node_, with_request.future, 20s),
+    rclcpp::FutureReturnCode::SUCCESS);
+  EXPECT_EQ(heard, "hello -> hello!");
+
+  // Nobody answers these: the service is gone.
+  stop_serving();
+  service.reset();
+  const auto old = client->async_send_request(echo_request("old", 2));
+  const auto cutoff = std::chrono::system_clock::now() + 1ms;
+  std::this_thread::sleep_for(2ms);
+  const auto recent = client->async_send_request(echo_request("recent", 3));
+  std::vector<int64_t> pruned;
+  EXPECT_EQ(client->prune_requests_older_than(cutoff, &pruned), 1u);
+  EXPECT_EQ(pruned, std::vector<int64_t>{old.request_id});
+  EXPECT_TRUE(client->remove_pending_request(recent.request_id));
+}
+
 TEST_F(ServicesTest, ReplyMeantForAnotherClientIsIgnored)
 {
   std::mutex mutex;

@@ -147,12 +147,21 @@ public:
   using Future = std::future<SharedResponse>;
   using SharedFuture = std::shared_future<SharedResponse>;
   using CallbackType = std::function<void (SharedFuture)>;
+  using PromiseWithRequest = std::promise<std::pair<SharedRequest, SharedResponse>>;
+  using SharedFutureWithRequest = std::shared_future<std::pair<SharedRequest, SharedResponse>>;
+  using CallbackWithRequestType = std::function<void (SharedFutureWithRequest)>;
 
   RCLCPP_SMART_PTR_DEFINITIONS(Client)
 
   struct SharedFutureAndRequestId : detail::FutureAndRequestId<std::shared_future<SharedResponse>>
   {
     using detail::FutureAndRequestId<std::shared_future<SharedResponse>>::FutureAndRequestId;
+  };
+
+  struct SharedFutureWithRequestAndRequestId
+    : detail::FutureAndRequestId<SharedFutureWithRequest>
+  {
+    using detail::FutureAndRequestId<SharedFutureWithRequest>::FutureAndRequestId;
   };
 
   struct FutureAndRequestId : detail::FutureAndRequestId<std::future<SharedResponse>>
@@ -173,9 +182,12 @@ public:
   {
     Promise promise;
     auto future = promise.get_future();
+    Pending pending;
+    pending.promise = std::move(promise);
     std::lock_guard<std::mutex> lock(pending_mutex_);
     const int64_t sequence = send_type_erased_request(request.get());
-    pending_.emplace(sequence, Pending{std::move(promise), nullptr, SharedFuture()});
+    pending.sent = std::chrono::system_clock::now();
+    pending_.emplace(sequence, std::move(pending));
     return FutureAndRequestId(std::move(future), sequence);
   }
 
@@ -185,14 +197,37 @@ public:
     typename std::enable_if_t<std::is_invocable_v<CallbackT, SharedFuture>> * = nullptr>
   SharedFutureAndRequestId async_send_request(SharedRequest request, CallbackT && callback)
   {
-    Promise promise;
-    SharedFuture future = promise.get_future().share();
+    Pending pending;
+    SharedFuture future = pending.promise.get_future().share();
+    pending.callback = CallbackType(std::forward<CallbackT>(callback));
+    pending.future = future;
     std::lock_guard<std::mutex> lock(pending_mutex_);
     const int64_t sequence = send_type_erased_request(request.get());
-    pending_.emplace(
-      sequence, Pending{std::move(promise), CallbackType(std::forward<CallbackT>(callback)),
-        future});
+    pending.sent = std::chrono::system_clock::now();
+    pending_.emplace(sequence, std::move(pending));
     return SharedFutureAndRequestId(future, sequence);
+  }
+
+  /// As above, for a callback that gets the request with the response.
+  template<
+    typename CallbackT,
+    typename std::enable_if_t<
+      std::is_invocable_v<CallbackT, SharedFutureWithRequest>&&
+      !std::is_invocable_v<CallbackT, SharedFuture>> * = nullptr>
+  SharedFutureWithRequestAndRequestId async_send_request(
+    SharedRequest request, CallbackT && callback)
+  {
+    Pending pending;
+    SharedFutureWithRequest future = pending.promise_with_request.get_future().share();
+    pending.with_request = true;
+    pending.request = request;
+    pending.callback_with_request = CallbackWithRequestType(std::forward<CallbackT>(callback));
+    pending.future_with_request = future;
+    std::lock_guard<std::mutex> lock(pending_mutex_);
+    const int64_t sequence = send_type_erased_request(request.get());
+    pending.sent = std::chrono::system_clock::now();
+    pending_.emplace(sequence, std::move(pending));
+    return SharedFutureWithRequestAndRequestId(future, sequence);
   }
 
   /// Forgets a request: its reply, if it ever comes, is dropped. False when it was not pending.
@@ -210,6 +245,34 @@ public:
   bool remove_pending_request(const SharedFutureAndRequestId & future)
   {
     return remove_pending_request(future.request_id);
+  }
+
+  bool remove_pending_request(const SharedFutureWithRequestAndRequestId & future)
+  {
+    return remove_pending_request(future.request_id);
+  }
+
+  /// Forgets the requests sent before `time_point`, adding their ids to `pruned_requests`
+  /// when given; how many there were.
+  template<typename AllocatorT = std::allocator<int64_t>>
+  size_t prune_requests_older_than(
+    std::chrono::time_point<std::chrono::system_clock> time_point,
+    std::vector<int64_t, AllocatorT> * pruned_requests = nullptr)
+  {
+    std::lock_guard<std::mutex> lock(pending_mutex_);
+    size_t pruned = 0;
+    for (auto it = pending_.begin(); it != pending_.end(); ) {
+      if (it->second.sent < time_point) {
+        if (pruned_requests != nullptr) {
+          pruned_requests->push_back(it->first);
+        }
+        it = pending_.erase(it);
+        ++pruned;
+      } else {
+        ++it;
+      }
+    }
+    return pruned;
   }
 
   /// Forgets every pending request; how many there were.
@@ -238,6 +301,12 @@ public:
       pending = std::move(found->second);
       pending_.erase(found);
     }
+    if (pending.with_request) {
+      pending.promise_with_request.set_value(
+        std::make_pair(std::move(pending.request), std::move(response)));
+      pending.callback_with_request(pending.future_with_request);
+      return;
+    }
     pending.promise.set_value(std::move(response));
     if (pending.callback) {
       pending.callback(pending.future);
@@ -247,9 +316,16 @@ public:
 private:
   struct Pending
   {
+    std::chrono::system_clock::time_point sent;
     Promise promise;
     CallbackType callback;
     SharedFuture future;
+    // For a callback that gets the request too.
+    bool with_request = false;
+    SharedRequest request;
+    PromiseWithRequest promise_with_request;
+    CallbackWithRequestType callback_with_request;
+    SharedFutureWithRequest future_with_request;
   };
 
   std::mutex pending_mutex_;
