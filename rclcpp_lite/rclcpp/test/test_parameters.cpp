@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +38,9 @@
 #include "parameters/parameter_yaml.hpp"
 #include "dds/reader.hpp"
 #include "rcl_interfaces/msg/parameter_event.hpp"
+#include "geometry_msgs/msg/twist.hpp"
 #include "rclcpp/rclcpp.hpp"
+#include "rcutils/logging.h"
 
 namespace
 {
@@ -90,6 +93,8 @@ std::string outcome_of(const std::function<std::string()> & action)
     return std::string("ParameterUninitializedException: ") + e.what();
   } catch (const rclcpp::ParameterTypeException & e) {
     return std::string("ParameterTypeException: ") + e.what();
+  } catch (const ex::InvalidQosOverridesException & e) {
+    return std::string("InvalidQosOverridesException: ") + e.what();
   } catch (const std::invalid_argument & e) {
     return std::string("std::invalid_argument: ") + e.what();
   } catch (const std::runtime_error & e) {
@@ -811,6 +816,100 @@ TEST_F(Parameters, EveryNodeDeclaresUseSimTimeAndTheEventQos)
     "quiet", rclcpp::NodeOptions().context(context({})).start_parameter_event_publisher(false));
   EXPECT_EQ(node.get_publishers_info_by_topic("/parameter_events").size(), 1u);
   EXPECT_TRUE(quiet.has_parameter("use_sim_time"));
+}
+
+std::vector<std::string> g_warnings;
+
+void capture_warnings(
+  const rcutils_log_location_t *, int severity, const char *, rcutils_time_point_value_t,
+  const char * format, va_list * args)
+{
+  if (severity != RCUTILS_LOG_SEVERITY_WARN) {
+    return;
+  }
+  char text[1024];
+  va_list copy;
+  va_copy(copy, *args);
+  vsnprintf(text, sizeof(text), format, copy);
+  va_end(copy);
+  g_warnings.emplace_back(text);
+}
+
+// Publishers and subscriptions that allow it take the policies they name from the node's
+// parameters, declared read-only with what the code asked for.
+TEST_F(Parameters, QosOverridesOfTheirOwnPolicies)
+{
+  auto node = std::make_shared<rclcpp::Node>(
+    "qos_user", rclcpp::NodeOptions().context(
+      context(
+        {"-p", "qos_overrides./chatter.publisher.depth:=3", "-p",
+          "qos_overrides./chatter.publisher.reliability:=best_effort", "-p",
+          "qos_overrides./chatter.subscription_fast.deadline:=5000000", "-p",
+          "qos_overrides./ignored.publisher.depth:=1", "-p",
+          "qos_overrides./bad.publisher.reliability:=bogus"})));
+  rclcpp::PublisherOptions publisher_options;
+  publisher_options.qos_overriding_options = rclcpp::QosOverridingOptions::with_default_policies();
+  auto publisher =
+    node->create_publisher<geometry_msgs::msg::Twist>("chatter", 10, publisher_options);
+  EXPECT_EQ(publisher->get_actual_qos().depth(), 3u);
+  EXPECT_EQ(publisher->get_actual_qos().reliability(), rclcpp::ReliabilityPolicy::BestEffort);
+  EXPECT_EQ(
+    typed(node->get_parameter("qos_overrides./chatter.publisher.history").get_parameter_value()),
+    "string keep_last");
+  const auto described = node->describe_parameter("qos_overrides./chatter.publisher.depth");
+  EXPECT_TRUE(described.read_only);
+  EXPECT_EQ(described.description, "qos policy {depth} for publisher {/chatter}");
+
+  rclcpp::SubscriptionOptions subscription_options;
+  std::string validated;
+  subscription_options.qos_overriding_options = rclcpp::QosOverridingOptions(
+    {rclcpp::QosPolicyKind::Deadline, rclcpp::QosPolicyKind::Durability},
+    [&validated](const rclcpp::QoS & qos) {
+      validated = std::to_string(qos.deadline().nanoseconds());
+      rclcpp::QosCallbackResult result;
+      result.successful = true;
+      return result;
+    }, "fast");
+  auto subscription = node->create_subscription<geometry_msgs::msg::Twist>(
+    "chatter", 10, [](const geometry_msgs::msg::Twist &) {}, subscription_options);
+  EXPECT_EQ(validated, "5000000");
+  EXPECT_EQ(subscription->get_actual_qos().deadline().nanoseconds(), 5000000);
+  EXPECT_EQ(
+    node->describe_parameter("qos_overrides./chatter.subscription_fast.durability").description,
+    "qos policy {durability} for subscription {/chatter} with id {fast}");
+
+  // A refusal of the validation callback, and a value the policy does not have.
+  subscription_options.qos_overriding_options = rclcpp::QosOverridingOptions(
+    {rclcpp::QosPolicyKind::Depth}, [](const rclcpp::QoS &) {
+      rclcpp::QosCallbackResult result;
+      result.successful = false;
+      result.reason = "too shallow";
+      return result;
+    });
+  EXPECT_EQ(
+    outcome_of(
+      [&]() {
+        node->create_subscription<geometry_msgs::msg::Twist>(
+          "other", 1, [](const geometry_msgs::msg::Twist &) {}, subscription_options);
+        return std::string();
+      }), "InvalidQosOverridesException: validation callback failed: too shallow");
+  EXPECT_EQ(
+    outcome_of(
+      [&]() {
+        node->create_publisher<geometry_msgs::msg::Twist>("bad", 10, publisher_options);
+        return std::string();
+      }), "std::invalid_argument: unknown QoS policy reliability value: bogus");
+
+  // Overrides for an entity that does not allow them are ignored, as rclcpp does, but not
+  // silently.
+  g_warnings.clear();
+  const auto previous = rcutils_logging_get_output_handler();
+  rcutils_logging_set_output_handler(capture_warnings);
+  auto ignoring = node->create_publisher<geometry_msgs::msg::Twist>("ignored", 10);
+  rcutils_logging_set_output_handler(previous);
+  EXPECT_EQ(ignoring->get_actual_qos().depth(), 10u);
+  ASSERT_EQ(g_warnings.size(), 1u);
+  EXPECT_NE(g_warnings[0].find("'qos_overrides./ignored.publisher.*'"), std::string::npos);
 }
 
 TEST_F(Parameters, DefaultDeclarationsTakeOverrides)

@@ -30,6 +30,7 @@
 #include "rclcpp/client.hpp"
 #include "rclcpp/clock.hpp"
 #include "rclcpp/context.hpp"
+#include "rclcpp/detail/qos_parameters.hpp"
 #include "rclcpp/exceptions/exceptions.hpp"
 #include "rclcpp/logger.hpp"
 #include "rclcpp/macros.hpp"
@@ -123,7 +124,11 @@ public:
     const PublisherOptionsWithAllocator<AllocatorT> & options =
     PublisherOptionsWithAllocator<AllocatorT>())
   {
-    auto publisher = std::make_shared<PublisherT>(node_base_.get(), topic_name, qos, options);
+    const rclcpp::QoS actual_qos = detail::declare_qos_parameters(
+      options.qos_overriding_options, *node_parameters_,
+      node_base_->resolve_topic_name(topic_name), qos, "publisher");
+    auto publisher =
+      std::make_shared<PublisherT>(node_base_.get(), topic_name, actual_qos, options);
     node_base_->add_publisher(publisher, options.callback_group);
     return publisher;
   }
@@ -141,8 +146,11 @@ public:
   {
     AnySubscriptionCallback<MessageT, AllocatorT> any_callback;
     any_callback.set(std::forward<CallbackT>(callback));
+    const rclcpp::QoS actual_qos = detail::declare_qos_parameters(
+      options.qos_overriding_options, *node_parameters_,
+      node_base_->resolve_topic_name(topic_name), qos, "subscription");
     auto subscription = std::make_shared<SubscriptionT>(
-      node_base_.get(), topic_name, qos, std::move(any_callback), options, msg_mem_strat);
+      node_base_.get(), topic_name, actual_qos, std::move(any_callback), options, msg_mem_strat);
     node_base_->add_subscription(subscription, options.callback_group);
     return subscription;
   }

@@ -19,6 +19,7 @@
 
 #include "rclcpp/callback_group.hpp"
 #include "rclcpp/qos_event.hpp"
+#include "rclcpp/qos_overriding_options.hpp"
 
 namespace rclcpp
 {
@@ -37,6 +38,8 @@ struct PublisherOptionsBase
   /// With no callback of its own, a publisher reports incompatible subscriptions as a warning.
   bool use_default_callbacks = true;
   CallbackGroup::SharedPtr callback_group;
+  /// The QoS policies the node's parameters may override.
+  QosOverridingOptions qos_overriding_options;
 };
 
 template<typename Allocator>

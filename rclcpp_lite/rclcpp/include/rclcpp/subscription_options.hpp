@@ -32,6 +32,8 @@ struct SubscriptionOptionsBase
   bool ignore_local_publications = false;
   CallbackGroup::SharedPtr callback_group = nullptr;
   IntraProcessSetting use_intra_process_comm = IntraProcessSetting::NodeDefault;
+  /// The QoS policies the node's parameters may override.
+  QosOverridingOptions qos_overriding_options;
 };
 
 template<typename Allocator>

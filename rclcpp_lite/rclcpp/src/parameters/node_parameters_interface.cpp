@@ -30,6 +30,7 @@
 #include "arguments/arguments.hpp"
 #include "context/context_internal.hpp"
 #include "parameters/parameter_yaml.hpp"
+#include "rclcpp/detail/qos_parameters.hpp"
 #include "rclcpp/exceptions/exceptions.hpp"
 
 namespace rclcpp
@@ -138,17 +139,6 @@ rcl_interfaces::msg::Parameter to_message(
   return message;
 }
 
-const char * const kQosPrefix = "qos_overrides./parameter_events.publisher.";
-
-std::string qos_description(const std::string & policy)
-{
-  return "qos policy {" + policy + "} for publisher {/parameter_events}";
-}
-
-[[noreturn]] void throw_unknown_policy(const std::string & kind, const std::string & value)
-{
-  throw std::invalid_argument("unknown QoS policy " + kind + " value: " + value);
-}
 
 }  // namespace
 
@@ -207,48 +197,10 @@ NodeParametersInterface::~NodeParametersInterface() = default;
 
 void NodeParametersInterface::declare_qos_parameters_and_publisher()
 {
-  ParameterDescriptor descriptor;
-  descriptor.read_only = true;
-  auto declare_policy = [&](const std::string & policy, const rclcpp::ParameterValue & value) {
-      descriptor.description = qos_description(policy);
-      return declare_parameter(kQosPrefix + policy, value, descriptor);
-    };
-  const std::string durability =
-    declare_policy("durability", rclcpp::ParameterValue("volatile")).get<std::string>();
-  const std::string history =
-    declare_policy("history", rclcpp::ParameterValue("keep_last")).get<std::string>();
-  const int64_t depth = declare_policy("depth", rclcpp::ParameterValue(1000)).get<int64_t>();
-  const std::string reliability =
-    declare_policy("reliability", rclcpp::ParameterValue("reliable")).get<std::string>();
-
-  rclcpp::QoS qos(rclcpp::KeepLast(depth < 0 ? 0 : static_cast<size_t>(depth)));
-  if (history == "keep_last") {
-    qos.history(HistoryPolicy::KeepLast);
-  } else if (history == "keep_all") {
-    qos.history(HistoryPolicy::KeepAll);
-  } else if (history == "system_default") {
-    qos.history(HistoryPolicy::SystemDefault);
-  } else {
-    throw_unknown_policy("history", history);
-  }
-  if (durability == "volatile") {
-    qos.durability(DurabilityPolicy::Volatile);
-  } else if (durability == "transient_local") {
-    qos.durability(DurabilityPolicy::TransientLocal);
-  } else if (durability == "system_default") {
-    qos.durability(DurabilityPolicy::SystemDefault);
-  } else {
-    throw_unknown_policy("durability", durability);
-  }
-  if (reliability == "reliable") {
-    qos.reliability(ReliabilityPolicy::Reliable);
-  } else if (reliability == "best_effort") {
-    qos.reliability(ReliabilityPolicy::BestEffort);
-  } else if (reliability == "system_default") {
-    qos.reliability(ReliabilityPolicy::SystemDefault);
-  } else {
-    throw_unknown_policy("reliability", reliability);
-  }
+  const rclcpp::QoS qos = detail::declare_qos_parameters(
+    std::vector<QosPolicyKind>{QosPolicyKind::Durability, QosPolicyKind::History,
+      QosPolicyKind::Depth, QosPolicyKind::Reliability},
+    *this, "/parameter_events", rclcpp::ParameterEventsQoS(), "publisher");
 
   auto publisher = std::make_shared<rclcpp::Publisher<rcl_interfaces::msg::ParameterEvent>>(
     node_base_, "/parameter_events", qos, rclcpp::PublisherOptions());
