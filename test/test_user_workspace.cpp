@@ -25,13 +25,16 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -58,6 +61,8 @@ constexpr char kTag[] = "user_workspace";
 const fs::path kWorkspace = USER_WORKSPACE_DIR;
 
 fs::path greeter() {return kWorkspace / "install/greeting_nodes/lib/greeting_nodes/greeter";}
+
+fs::path relay() {return kWorkspace / "install/greeting_nodes/lib/greeting_nodes/relay";}
 
 fs::path announcer()
 {
@@ -587,6 +592,43 @@ TEST_F(UserWorkspace, MultiThreadedContainerRefusesAThreadCountOutOfRange)
   ASSERT_TRUE(status.has_value()) << container.output();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describe_status(*status);
   EXPECT_TRUE(container.wait_for_text("thread_num", kWait)) << container.output();
+}
+
+// The relay waits for a first greeting with wait_for_message, then relays on a multi-threaded
+// executor and hears of its greeters through a liveliness event.
+TEST_F(UserWorkspace, RelayWaitsForAGreetingAndRelaysOnTwoThreads)
+{
+  LoopbackPeer peer(kDomainId, kTag);
+  const ImpostorType type(e2e_raw_Octets4_desc, "greeting_interfaces::msg::dds_::Greeting_");
+  RawReader relayed(peer, "rt/greetings_out", type.descriptor());
+  auto writer = std::make_unique<Writer>(peer, "rt/greetings_in", type.descriptor());
+  ChildProcess node("/bin/sh", workspace_program(relay()));
+  // stamp 7.25 s, frame_id "peer", text "hi there", count 42, heading (1.5, -2.25, 3.0); as in
+  // HearsAPeersMessage. Written until the relay has it: its subscription comes and goes.
+  const Bytes greeting = from_hex(
+    "00010000" "07000000" "80b2e60e" "05000000" "7065657200" "000000"
+    "09000000" "686920746865726500" "000000" "2a000000"
+    "000000000000f83f" "00000000000002c0" "0000000000000840");
+  const auto give_up = Clock::now() + kWait;
+  while (node.output().find("first greeting") == std::string::npos && Clock::now() < give_up) {
+    writer->write_serialized(greeting);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(node.wait_for_text("first greeting: 'hi there'", kWait)) << node.output();
+  ASSERT_TRUE(writer->wait_matched(kWait)) << node.output();
+  writer->write_serialized(greeting);
+  ASSERT_TRUE(relayed.wait_for_samples(2, kWait)) << node.output();
+  for (const auto & sample : relayed.samples()) {
+    const GreetingFields fields = greeting_fields(sample.payload);
+    EXPECT_EQ(fields.text, "relayed: hi there");
+    EXPECT_EQ(fields.frame_id, "peer");
+    EXPECT_EQ(fields.count, 42u);
+  }
+  EXPECT_TRUE(node.wait_for_text("greeters alive: 1", kWait)) << node.output();
+  writer.reset();
+  EXPECT_TRUE(node.wait_for_text("greeters alive: 0", kWait)) << node.output();
+  EXPECT_TRUE(node.wait_for_text("so far", kWait)) << node.output();
+  stop(node);
 }
 
 }  // namespace

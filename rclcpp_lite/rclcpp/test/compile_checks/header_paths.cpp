@@ -18,12 +18,25 @@
 
 #include "rclcpp/rclcpp.hpp"
 #include "rclcpp/contexts/default_context.hpp"
+#include "rclcpp/create_timer.hpp"
 #include "rclcpp/executor.hpp"
 #include "rclcpp/executor_options.hpp"
+#include "rclcpp/executors/multi_threaded_executor.hpp"
 #include "rclcpp/executors/single_threaded_executor.hpp"
+#include "rclcpp/executors/static_single_threaded_executor.hpp"
+#include "rclcpp/guard_condition.hpp"
+#include "rclcpp/node_interfaces/node_logging_interface.hpp"
+#include "rclcpp/node_interfaces/node_timers_interface.hpp"
+#include "rclcpp/node_interfaces/node_topics_interface.hpp"
+#include "rclcpp/parameter_event_handler.hpp"
 #include "rclcpp/publisher_base.hpp"
+#include "rclcpp/qos_overriding_options.hpp"
+#include "rclcpp/rate.hpp"
 #include "rclcpp/subscription_base.hpp"
 #include "rclcpp/visibility_control.hpp"
+#include "rclcpp/wait_for_message.hpp"
+#include "rclcpp/wait_result.hpp"
+#include "rclcpp/wait_set.hpp"
 
 namespace user_code
 {
@@ -43,6 +56,20 @@ std::shared_ptr<rclcpp::Executor> make_executor()
   rclcpp::ExecutorOptions options;
   options.context = rclcpp::contexts::get_global_default_context();
   return std::make_shared<rclcpp::executors::SingleThreadedExecutor>(options);
+}
+
+// The executors, as the base they share.
+std::vector<std::shared_ptr<rclcpp::Executor>> every_executor()
+{
+  return {
+    std::make_shared<rclcpp::executors::MultiThreadedExecutor>(rclcpp::ExecutorOptions(), 2),
+    std::make_shared<rclcpp::executors::StaticSingleThreadedExecutor>()};
+}
+
+bool paced_wait(rclcpp::WallRate & rate, rclcpp::WaitSet & wait_set)
+{
+  rate.sleep();
+  return wait_set.wait(std::chrono::milliseconds(10)).kind() == rclcpp::WaitResultKind::Ready;
 }
 
 std::function<void()> keeps(
