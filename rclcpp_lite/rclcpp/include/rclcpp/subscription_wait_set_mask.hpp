@@ -19,8 +19,8 @@
 namespace rclcpp
 {
 
-/// Which parts of a subscription a wait set waits for. Here a subscription is its messages:
-/// events and intra-process delivery are not waited for by wait sets.
+/// Which parts of a subscription a wait set waits for. Here a wait set waits for a
+/// subscription's messages: it warns when asked for the events of one that has event callbacks.
 class SubscriptionWaitSetMask
 {
 public:

@@ -26,6 +26,7 @@
 
 #include "dds/guard.hpp"
 #include "dds/wait_set.hpp"
+#include "rclcpp/logging.hpp"
 
 namespace rclcpp
 {
@@ -138,8 +139,13 @@ WaitSet::~WaitSet()
 void WaitSet::add_subscription(
   std::shared_ptr<SubscriptionBase> subscription, SubscriptionWaitSetMask mask)
 {
-  (void)mask;  // a subscription is waited for as its messages
   add_entity(subscriptions_, subscription, "subscription");
+  if (mask.include_events && subscription->has_event_callbacks()) {
+    RCLCPP_WARN(
+      rclcpp::get_logger("rclcpp"),
+      "the wait set waits for the messages of subscription '%s' only, not for its QoS events",
+      subscription->get_topic_name());
+  }
 }
 
 void WaitSet::add_guard_condition(std::shared_ptr<GuardCondition> guard_condition)
