@@ -24,6 +24,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -621,6 +622,105 @@ TEST_F(Spin, EveryKindServesItsNodeUntilCancelledAndSpinsAgain)
     }
     executor->remove_node(node);
   }
+}
+
+/// A waitable as user code writes one: work queued from any thread, and a guard condition that
+/// says there is some.
+class QueueWaitable : public rclcpp::Waitable
+{
+public:
+  explicit QueueWaitable(rclcpp::Context::SharedPtr context)
+  : guard_(std::make_shared<rclcpp::GuardCondition>(context)) {}
+
+  void push(int value)
+  {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(value);
+    }
+    guard_->trigger();
+  }
+
+  std::vector<int> executed()
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return executed_;
+  }
+
+  size_t get_number_of_ready_guard_conditions() override {return 1;}
+
+  void add_to_wait_set(rcl_wait_set_t * wait_set) override
+  {
+    EXPECT_EQ(
+      rcl_wait_set_add_guard_condition(wait_set, &guard_->get_rcl_guard_condition(), &index_), 0);
+  }
+
+  bool is_ready(rcl_wait_set_t * wait_set) override
+  {
+    return index_ < wait_set->size_of_guard_conditions &&
+           wait_set->guard_conditions[index_] != nullptr;
+  }
+
+  std::shared_ptr<void> take_data() override
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto taken = std::make_shared<std::vector<int>>();
+    taken->swap(queue_);
+    return taken;
+  }
+
+  void execute(std::shared_ptr<void> & data) override
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const int value : *std::static_pointer_cast<std::vector<int>>(data)) {
+      executed_.push_back(value);
+    }
+  }
+
+private:
+  rclcpp::GuardCondition::SharedPtr guard_;
+  size_t index_ = 0;
+  std::mutex mutex_;
+  std::vector<int> queue_;
+  std::vector<int> executed_;
+};
+
+TEST_F(Spin, EveryKindRunsAWaitableWhenItsGuardConditionIsTriggered)
+{
+  for (const auto & kind : executor_kinds()) {
+    SCOPED_TRACE(kind.first);
+    auto node = make_node("waitables");
+    auto waitable = std::make_shared<QueueWaitable>(context_);
+    node->get_node_waitables_interface()->add_waitable(waitable, nullptr);
+    rclcpp::ExecutorOptions options;
+    options.context = context_;
+    const std::shared_ptr<rclcpp::Executor> executor = kind.second(options);
+    executor->add_node(node);
+    std::thread spinner([&executor]() {executor->spin();});
+    waitable->push(1);
+    waitable->push(2);
+    for (int i = 0; i < 1000 && waitable->executed().size() < 2; ++i) {
+      std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(waitable->executed(), (std::vector<int>{1, 2}));
+    node->get_node_waitables_interface()->remove_waitable(waitable, nullptr);
+    // Taken in at the executor's next wake, which a timer makes.
+    std::atomic_bool woke{false};
+    auto timer = node->create_wall_timer(1ms, [&woke]() {woke = true;});
+    for (int i = 0; i < 1000 && !woke; ++i) {
+      std::this_thread::sleep_for(5ms);
+    }
+    waitable->push(3);
+    std::this_thread::sleep_for(50ms);
+    executor->cancel();
+    spinner.join();
+    EXPECT_EQ(waitable->executed(), (std::vector<int>{1, 2}));
+  }
+  rcl_wait_set_t not_an_executors{};
+  rclcpp::GuardCondition guard(context_);
+  EXPECT_NE(
+    rcl_wait_set_add_guard_condition(&not_an_executors, &guard.get_rcl_guard_condition(), nullptr),
+    0);
 }
 
 // ---- The multi-threaded executor -------------------------------------------------------------

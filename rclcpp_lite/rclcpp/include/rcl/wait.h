@@ -18,8 +18,10 @@
 
 // What a wait set found ready, as rcl lays it out: for each kind of entity, one slot per entity
 // in the order they were added, non-null when it is ready. The entity types are opaque here.
+// Waitables add guard conditions to the wait set an executor hands them.
 
 #include <stddef.h>
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C"
@@ -47,7 +49,15 @@ typedef struct rcl_wait_set_s
   size_t size_of_services;
   const rcl_event_t ** events;
   size_t size_of_events;
+  // What the executor that made the wait set keeps of it.
+  void * impl;
 } rcl_wait_set_t;
+
+/// Adds a guard condition (rclcpp's GuardCondition::get_rcl_guard_condition()) to a wait set an
+/// executor handed a waitable; its slot is guard_conditions[*index] (index may be NULL). 0 when
+/// added; 11 (rcl's RCL_RET_INVALID_ARGUMENT) for a null argument or a wait set of no executor.
+int rcl_wait_set_add_guard_condition(
+  rcl_wait_set_t * wait_set, const rcl_guard_condition_t * guard_condition, size_t * index);
 
 #ifdef __cplusplus
 }

@@ -154,6 +154,8 @@ public:
   bool is_spinning() {return spinning.load();}
 
 protected:
+  struct KeepSpinning;
+
   struct SpinningGuard
   {
     std::atomic_bool & spinning;

@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 
+#include "rcl/wait.h"
 #include "rclcpp/context.hpp"
 #include "rclcpp/contexts/default_context.hpp"
 #include "rclcpp/macros.hpp"
@@ -57,6 +58,22 @@ public:
   /// Called on each trigger with 1; triggers from before it was set are handed to it at once,
   /// counted. An empty function stops the calls.
   void set_on_trigger_callback(std::function<void(size_t)> callback);
+
+  /// What a waitable adds to the wait set it is handed (rcl_wait_set_add_guard_condition).
+  rcl_guard_condition_t & get_rcl_guard_condition()
+  {
+    return *reinterpret_cast<rcl_guard_condition_t *>(this);
+  }
+  const rcl_guard_condition_t & get_rcl_guard_condition() const
+  {
+    return *reinterpret_cast<const rcl_guard_condition_t *>(this);
+  }
+  /// The guard condition behind what get_rcl_guard_condition() gave.
+  static GuardCondition & from_rcl_guard_condition(const rcl_guard_condition_t & guard_condition)
+  {
+    auto * handle = const_cast<rcl_guard_condition_t *>(&guard_condition);
+    return *reinterpret_cast<GuardCondition *>(handle);
+  }
 
   /// For wait sets: the middleware's condition.
   detail::Guard & get_guard() const {return *guard_;}

@@ -41,6 +41,7 @@
 #include "rclcpp/node_interfaces/node_parameters_interface.hpp"
 #include "rclcpp/node_interfaces/node_timers_interface.hpp"
 #include "rclcpp/node_interfaces/node_topics_interface.hpp"
+#include "rclcpp/node_interfaces/node_waitables_interface.hpp"
 #include "rclcpp/node_options.hpp"
 #include "rclcpp/parameter.hpp"
 #include "rclcpp/parameter_value.hpp"
@@ -94,6 +95,7 @@ public:
   node_interfaces::NodeLoggingInterface::SharedPtr get_node_logging_interface();
   node_interfaces::NodeTimersInterface::SharedPtr get_node_timers_interface();
   node_interfaces::NodeTopicsInterface::SharedPtr get_node_topics_interface();
+  node_interfaces::NodeWaitablesInterface::SharedPtr get_node_waitables_interface();
 
   /// The options the node was made with.
   const rclcpp::NodeOptions & get_node_options() const;
@@ -376,6 +378,7 @@ private:
   node_interfaces::NodeLoggingInterface::SharedPtr node_logging_;
   node_interfaces::NodeTimersInterface::SharedPtr node_timers_;
   node_interfaces::NodeTopicsInterface::SharedPtr node_topics_;
+  node_interfaces::NodeWaitablesInterface::SharedPtr node_waitables_;
   rclcpp::NodeOptions node_options_;
   std::shared_ptr<ParameterService> parameter_service_;
   std::unique_ptr<detail::TimeSource> time_source_;

@@ -57,5 +57,6 @@
 #include "rclcpp/visibility_control.hpp"
 #include "rclcpp/wait_for_message.hpp"
 #include "rclcpp/wait_set.hpp"
+#include "rclcpp/waitable.hpp"
 
 #endif  // RCLCPP__RCLCPP_HPP_

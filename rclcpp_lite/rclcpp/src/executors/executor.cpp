@@ -28,6 +28,21 @@
 namespace rclcpp
 {
 
+/// What every spin of this file asks between callbacks; one type for all of them, so that the
+/// wait loop is built once.
+struct Executor::KeepSpinning
+{
+  const Executor * executor;
+  bool limited;
+  std::chrono::steady_clock::time_point deadline;
+
+  RCLCPP_LITE_HOT bool operator()() const
+  {
+    return executor->keep_spinning() &&
+           (!limited || std::chrono::steady_clock::now() < deadline);
+  }
+};
+
 Executor::Executor(const ExecutorOptions & options)
 : context_(options.context ? options.context : contexts::get_global_default_context()),
   wait_loop_(std::make_shared<detail::WaitLoop>())
@@ -217,12 +232,8 @@ void Executor::spin_some_impl(std::chrono::nanoseconds max_duration, bool exhaus
     throw std::runtime_error("spin_some() called while already spinning");
   }
   SpinningGuard guard{spinning};
-  const auto start = std::chrono::steady_clock::now();
-  auto keep_going = [this, start, max_duration]() {
-      return keep_spinning() &&
-             (max_duration.count() == 0 ||
-             std::chrono::steady_clock::now() - start < max_duration);
-    };
+  const KeepSpinning keep_going{
+    this, max_duration.count() > 0, std::chrono::steady_clock::now() + max_duration};
   while (keep_going()) {
     // Each round runs what one look without waiting finds; spin_all looks again after it.
     if (!wait_loop_->wait_and_execute(std::chrono::nanoseconds(0), keep_going) || !exhaustive) {
@@ -242,7 +253,7 @@ void Executor::spin_once(std::chrono::nanoseconds timeout)
 
 RCLCPP_LITE_HOT void Executor::spin_once_impl(std::chrono::nanoseconds timeout)
 {
-  auto keep_going = [this]() {return keep_spinning();};
+  const KeepSpinning keep_going{this, false, {}};
   if (keep_going()) {
     wait_loop_->wait_and_execute(timeout, keep_going);
   }
@@ -250,7 +261,7 @@ RCLCPP_LITE_HOT void Executor::spin_once_impl(std::chrono::nanoseconds timeout)
 
 RCLCPP_LITE_HOT void Executor::spin_on_this_thread()
 {
-  auto keep_going = [this]() {return keep_spinning();};
+  const KeepSpinning keep_going{this, false, {}};
   while (keep_going()) {
     wait_loop_->wait_and_execute(std::chrono::nanoseconds(-1), keep_going);
   }

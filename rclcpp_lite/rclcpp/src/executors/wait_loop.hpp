@@ -25,15 +25,19 @@
 #include <utility>
 #include <vector>
 
+#include "dds/guard.hpp"
 #include "dds/wait_set.hpp"
+#include "executors/waitable_wait_set.hpp"
 #include "hot_path.hpp"
 #include "rclcpp/callback_group.hpp"
 #include "rclcpp/client.hpp"
+#include "rclcpp/guard_condition.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
 #include "rclcpp/publisher.hpp"
 #include "rclcpp/service.hpp"
 #include "rclcpp/subscription.hpp"
 #include "rclcpp/timer.hpp"
+#include "rclcpp/waitable.hpp"
 
 namespace rclcpp
 {
@@ -55,7 +59,8 @@ public:
     kSubscriptionEvent = 4,
     kPublisherEvent = 5,
     kReplyReader = 6,
-    kTimer = 7,  // never a wait-set token: timers are waited for by the timeout
+    kWaitable = 7,
+    kTimer = 8,  // never a wait-set token: timers are waited for by the timeout
   };
   static constexpr int kKindBits = 3;
   static constexpr intptr_t kKindMask = (1 << kKindBits) - 1;
@@ -76,12 +81,15 @@ public:
     std::shared_ptr<ServiceBase> service;
     std::shared_ptr<ClientBase> client;
     std::shared_ptr<PublisherBase> publisher;
+    std::shared_ptr<Waitable> waitable;
+    std::shared_ptr<const WaitableWaitSet> waitable_wait_set;
     CallbackGroup::SharedPtr group;
 
     bool same_work_as(const Executable & other) const
     {
       return kind == other.kind && timer == other.timer && subscription == other.subscription &&
-             service == other.service && client == other.client && publisher == other.publisher;
+             service == other.service && client == other.client &&
+             publisher == other.publisher && waitable == other.waitable;
     }
   };
 
@@ -270,6 +278,9 @@ public:
       case kPublisherEvent:
         executable.publisher->handle_events();
         break;
+      case kWaitable:
+        executable.waitable_wait_set->run_if_ready(*executable.waitable);
+        break;
     }
   }
 
@@ -396,6 +407,12 @@ private:
         return lock_attached(clients_, index, executable.client, executable.group);
       case kPublisherEvent:
         return lock_attached(publishers_, index, executable.publisher, executable.group);
+      case kWaitable:
+        if (!lock_attached(waitables_, index, executable.waitable, executable.group)) {
+          return false;
+        }
+        executable.waitable_wait_set = waitable_wait_sets_[index];
+        return true;
     }
     return false;
   }
@@ -429,6 +446,8 @@ private:
     publishers_.clear();
     services_.clear();
     clients_.clear();
+    waitables_.clear();
+    waitable_wait_sets_.clear();
     generation_sum = 0;
     for (const auto & source : serving_) {
       generation_sum += source.node->get_entities_generation() + 1;
@@ -481,6 +500,19 @@ private:
         if (waits_for(*publisher.group) && publisher.entity->has_event_callbacks()) {
           wait_set_->attach_events(
             publisher.entity->get_writer(), (index << kKindBits) | kPublisherEvent);
+        }
+      }
+      for (const auto & waitable : entities.waitables) {
+        const intptr_t index = static_cast<intptr_t>(waitables_.size());
+        waitables_.push_back({waitable.entity, waitable.group});
+        waitable_wait_sets_.push_back(WaitableWaitSet::collect(*waitable.entity));
+        if (!waits_for(*waitable.group)) {
+          continue;
+        }
+        for (const rcl_guard_condition_t * guard : waitable_wait_sets_.back()->guard_conditions) {
+          wait_set_->attach_guard(
+            GuardCondition::from_rcl_guard_condition(*guard).get_guard().handle(),
+            (index << kKindBits) | kWaitable);
         }
       }
     }
@@ -541,6 +573,14 @@ private:
           }
         }
         break;
+      case kWaitable:
+        if (index < waitables_.size()) {
+          if (auto waitable = waitables_[index].entity.lock()) {
+            waitable_wait_sets_[index]->run_if_ready(*waitable);
+            return;
+          }
+        }
+        break;
     }
     stale_ = true;
   }
@@ -579,6 +619,8 @@ private:
   std::vector<Attached<PublisherBase>> publishers_;
   std::vector<Attached<ServiceBase>> services_;
   std::vector<Attached<ClientBase>> clients_;
+  std::vector<Attached<Waitable>> waitables_;
+  std::vector<std::shared_ptr<const WaitableWaitSet>> waitable_wait_sets_;
   std::vector<intptr_t> ready_;
   // What a wait found that the groups did not let run yet.
   std::vector<Executable> pending_;

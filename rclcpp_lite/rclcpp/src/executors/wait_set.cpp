@@ -217,7 +217,7 @@ void WaitSet::clear_ready()
     ready_timers_.data(), ready_timers_.size(),
     ready_clients_.data(), ready_clients_.size(),
     ready_services_.data(), ready_services_.size(),
-    nullptr, 0};
+    nullptr, 0, nullptr};
 }
 
 WaitResult<WaitSet> WaitSet::wait_nanoseconds(std::chrono::nanoseconds time_to_wait)

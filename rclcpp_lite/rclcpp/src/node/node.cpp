@@ -43,6 +43,7 @@ Node::Node(
   node_logging_(std::make_shared<node_interfaces::NodeLoggingInterface>(node_base_)),
   node_timers_(std::make_shared<node_interfaces::NodeTimersInterface>(node_base_)),
   node_topics_(std::make_shared<node_interfaces::NodeTopicsInterface>(node_base_, node_timers_)),
+  node_waitables_(std::make_shared<node_interfaces::NodeWaitablesInterface>(node_base_)),
   node_options_(options),
   logger_(node_base_->get_logger_name())
 {
@@ -109,6 +110,11 @@ node_interfaces::NodeTimersInterface::SharedPtr Node::get_node_timers_interface(
 node_interfaces::NodeTopicsInterface::SharedPtr Node::get_node_topics_interface()
 {
   return node_topics_;
+}
+
+node_interfaces::NodeWaitablesInterface::SharedPtr Node::get_node_waitables_interface()
+{
+  return node_waitables_;
 }
 
 const rclcpp::NodeOptions & Node::get_node_options() const

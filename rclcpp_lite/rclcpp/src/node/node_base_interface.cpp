@@ -32,6 +32,7 @@
 #include "rclcpp/service.hpp"
 #include "rclcpp/subscription.hpp"
 #include "rclcpp/timer.hpp"
+#include "rclcpp/waitable.hpp"
 #include "logging/rosout.hpp"
 
 namespace rclcpp
@@ -232,6 +233,24 @@ void NodeBaseInterface::add_client(
   add_entity(clients_, client, group, "client");
 }
 
+void NodeBaseInterface::add_waitable(
+  const std::shared_ptr<Waitable> & waitable, const CallbackGroup::SharedPtr & group)
+{
+  add_entity(waitables_, waitable, group, "waitable");
+}
+
+void NodeBaseInterface::remove_waitable(const std::shared_ptr<Waitable> & waitable)
+{
+  {
+    std::lock_guard<std::mutex> lock(entities_mutex_);
+    for (auto it = waitables_.begin(); it != waitables_.end(); ) {
+      it = it->entity.lock() == waitable ? waitables_.erase(it) : it + 1;
+    }
+    ++entities_generation_;
+  }
+  notify_executor();
+}
+
 void NodeBaseInterface::set_on_entities_changed(std::function<void()> on_entities_changed)
 {
   std::lock_guard<std::mutex> lock(executor_link_->mutex);
@@ -266,7 +285,8 @@ NodeBaseInterface::Entities NodeBaseInterface::collect_entities(
 {
   std::lock_guard<std::mutex> lock(entities_mutex_);
   return Entities{alive(publishers_, wanted), alive(subscriptions_, wanted),
-    alive(timers_, wanted), alive(services_, wanted), alive(clients_, wanted)};
+    alive(timers_, wanted), alive(services_, wanted), alive(clients_, wanted),
+    alive(waitables_, wanted)};
 }
 
 }  // namespace node_interfaces

@@ -42,23 +42,24 @@ struct Named
 };
 
 // The values of each policy that takes a name, as parameters spell them.
-const std::vector<Named> kHistories = {
+constexpr Named kHistories[] = {
   {"keep_last", RMW_QOS_POLICY_HISTORY_KEEP_LAST}, {"keep_all", RMW_QOS_POLICY_HISTORY_KEEP_ALL},
   {"system_default", RMW_QOS_POLICY_HISTORY_SYSTEM_DEFAULT}};
-const std::vector<Named> kReliabilities = {
+constexpr Named kReliabilities[] = {
   {"reliable", RMW_QOS_POLICY_RELIABILITY_RELIABLE},
   {"best_effort", RMW_QOS_POLICY_RELIABILITY_BEST_EFFORT},
   {"system_default", RMW_QOS_POLICY_RELIABILITY_SYSTEM_DEFAULT}};
-const std::vector<Named> kDurabilities = {
+constexpr Named kDurabilities[] = {
   {"volatile", RMW_QOS_POLICY_DURABILITY_VOLATILE},
   {"transient_local", RMW_QOS_POLICY_DURABILITY_TRANSIENT_LOCAL},
   {"system_default", RMW_QOS_POLICY_DURABILITY_SYSTEM_DEFAULT}};
-const std::vector<Named> kLivelinesses = {
+constexpr Named kLivelinesses[] = {
   {"automatic", RMW_QOS_POLICY_LIVELINESS_AUTOMATIC},
   {"manual_by_topic", RMW_QOS_POLICY_LIVELINESS_MANUAL_BY_TOPIC},
   {"system_default", RMW_QOS_POLICY_LIVELINESS_SYSTEM_DEFAULT}};
 
-std::string name_of(const std::vector<Named> & names, int value)
+template<size_t N>
+std::string name_of(const Named (& names)[N], int value)
 {
   for (const auto & named : names) {
     if (named.value == value) {
@@ -68,7 +69,8 @@ std::string name_of(const std::vector<Named> & names, int value)
   return "unknown";
 }
 
-int value_of(const std::vector<Named> & names, const char * policy, const std::string & name)
+template<size_t N>
+int value_of(const Named (& names)[N], const char * policy, const std::string & name)
 {
   for (const auto & named : names) {
     if (name == named.name) {

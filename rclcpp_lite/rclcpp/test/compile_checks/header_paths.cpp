@@ -28,6 +28,7 @@
 #include "rclcpp/node_interfaces/node_logging_interface.hpp"
 #include "rclcpp/node_interfaces/node_timers_interface.hpp"
 #include "rclcpp/node_interfaces/node_topics_interface.hpp"
+#include "rclcpp/node_interfaces/node_waitables_interface.hpp"
 #include "rclcpp/parameter_event_handler.hpp"
 #include "rclcpp/publisher_base.hpp"
 #include "rclcpp/qos_overriding_options.hpp"
@@ -37,6 +38,7 @@
 #include "rclcpp/wait_for_message.hpp"
 #include "rclcpp/wait_result.hpp"
 #include "rclcpp/wait_set.hpp"
+#include "rclcpp/waitable.hpp"
 
 namespace user_code
 {

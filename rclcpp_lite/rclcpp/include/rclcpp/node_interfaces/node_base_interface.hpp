@@ -36,6 +36,7 @@ class PublisherBase;
 class ServiceBase;
 class SubscriptionBase;
 class TimerBase;
+class Waitable;
 
 namespace detail
 {
@@ -94,6 +95,10 @@ public:
     const std::shared_ptr<ServiceBase> & service, const CallbackGroup::SharedPtr & group);
   void add_client(
     const std::shared_ptr<ClientBase> & client, const CallbackGroup::SharedPtr & group);
+  void add_waitable(
+    const std::shared_ptr<Waitable> & waitable, const CallbackGroup::SharedPtr & group);
+  /// The node serves the waitable no more; nothing happens when it did not.
+  void remove_waitable(const std::shared_ptr<Waitable> & waitable);
 
   /// An entity and the group its callbacks run in.
   template<typename T>
@@ -110,6 +115,7 @@ public:
     std::vector<Grouped<TimerBase>> timers;
     std::vector<Grouped<ServiceBase>> services;
     std::vector<Grouped<ClientBase>> clients;
+    std::vector<Grouped<Waitable>> waitables;
   };
 
   /// The groups of this node that are still alive, in creation order (the default first).
@@ -160,6 +166,7 @@ private:
   std::vector<Entry<TimerBase>> timers_;
   std::vector<Entry<ServiceBase>> services_;
   std::vector<Entry<ClientBase>> clients_;
+  std::vector<Entry<Waitable>> waitables_;
   std::atomic<uint64_t> entities_generation_{0};
   // This node's /rosout publisher and its place among the loggers whose records go out on it.
   std::shared_ptr<void> rosout_registration_;
