@@ -85,6 +85,16 @@ void MultiThreadedExecutor::spin()
 void MultiThreadedExecutor::run(size_t this_thread_number)
 {
   (void)this_thread_number;  // every thread does the same
+  // The first failure ends the spin; spin() throws it once every thread is back.
+  const auto fail = [this]() {
+      {
+        std::lock_guard<std::mutex> lock(failure_mutex_);
+        if (!failure_) {
+          failure_ = std::current_exception();
+        }
+      }
+      cancel();
+    };
   while (keep_spinning()) {
     detail::WaitLoop::Executable executable;
     try {
@@ -99,22 +109,17 @@ void MultiThreadedExecutor::run(size_t this_thread_number)
       if (yield_before_execute_) {
         std::this_thread::yield();
       }
-      struct Release
-      {
-        detail::WaitLoop & wait_loop;
-        const detail::WaitLoop::Executable & executable;
-        ~Release() {wait_loop.release(executable);}
-      } release{*wait_loop_, executable};
       detail::WaitLoop::run(executable);
     } catch (...) {
-      // The first failure ends the spin; spin() throws it once every thread is back.
-      {
-        std::lock_guard<std::mutex> lock(failure_mutex_);
-        if (!failure_) {
-          failure_ = std::current_exception();
-        }
+      fail();
+    }
+    if (executable.group) {
+      // Handed out, so its group is freed whatever the callback did.
+      try {
+        wait_loop_->release(executable);
+      } catch (...) {
+        fail();
       }
-      cancel();
     }
   }
 }
