@@ -264,31 +264,6 @@ TEST_F(Spin, GroupAddedOnItsOwnIsServed)
   EXPECT_EQ(group_messages.load(), 3);
 }
 
-TEST_F(Spin, NodesComeAndGoWhileAnotherThreadSpins)
-{
-  rclcpp::ExecutorOptions executor_options;
-  executor_options.context = context_;
-  rclcpp::executors::SingleThreadedExecutor executor(executor_options);
-  std::thread spinner([&]() {executor.spin();});
-  int served = 0;
-  for (int round = 0; round < 30; ++round) {
-    auto node = make_node("visitor");
-    // Shared, not on this stack: a wake already under way may run the timer once more after
-    // remove_node has returned, as in rclcpp.
-    auto ran = std::make_shared<std::atomic_bool>(false);
-    auto timer = node->create_wall_timer(1ms, [ran]() {*ran = true;});
-    executor.add_node(node);
-    for (int i = 0; i < 500 && !*ran; ++i) {
-      std::this_thread::sleep_for(10ms);
-    }
-    served += *ran ? 1 : 0;
-    executor.remove_node(node);
-  }
-  executor.cancel();
-  spinner.join();
-  EXPECT_EQ(served, 30);
-}
-
 TEST_F(Spin, OneWakeRunsMessagesInSubscriptionOrder)
 {
   auto node = make_node("ordered");
@@ -721,6 +696,34 @@ TEST_F(Spin, EveryKindRunsAWaitableWhenItsGuardConditionIsTriggered)
   EXPECT_NE(
     rcl_wait_set_add_guard_condition(&not_an_executors, &guard.get_rcl_guard_condition(), nullptr),
     0);
+}
+
+TEST_F(Spin, NodesComeAndGoWhileAnotherThreadSpins)
+{
+  for (const auto & kind : executor_kinds()) {
+    SCOPED_TRACE(kind.first);
+    rclcpp::ExecutorOptions executor_options;
+    executor_options.context = context_;
+    const std::shared_ptr<rclcpp::Executor> executor = kind.second(executor_options);
+    std::thread spinner([&executor]() {executor->spin();});
+    int served = 0;
+    for (int round = 0; round < 30; ++round) {
+      auto node = make_node("visitor");
+      // Shared, not on this stack: a wake already under way may run the timer once more after
+      // remove_node has returned, as in rclcpp.
+      auto ran = std::make_shared<std::atomic_bool>(false);
+      auto timer = node->create_wall_timer(1ms, [ran]() {*ran = true;});
+      executor->add_node(node);
+      for (int i = 0; i < 500 && !*ran; ++i) {
+        std::this_thread::sleep_for(10ms);
+      }
+      served += *ran ? 1 : 0;
+      executor->remove_node(node);
+    }
+    executor->cancel();
+    spinner.join();
+    EXPECT_EQ(served, 30);
+  }
 }
 
 // ---- The multi-threaded executor -------------------------------------------------------------
