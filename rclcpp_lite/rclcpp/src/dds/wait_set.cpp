@@ -57,7 +57,7 @@ void WaitSet::attach(int32_t entity, intptr_t token)
   if (ret != DDS_RETCODE_OK) {
     RCLCPP_LITE_THROW_DDS_ERROR("failed to attach to wait set", ret);
   }
-  attached_.push_back(entity);
+  attached_.push_back({entity, token});
 }
 
 void WaitSet::attach_message(const Reader & reader, intptr_t token)
@@ -95,18 +95,41 @@ void WaitSet::attach_guard(int32_t guard, intptr_t token)
   attach(guard, token);
 }
 
+namespace
+{
+
+void detach_entity(int32_t waitset, int32_t entity)
+{
+  const dds_return_t ret = dds_waitset_detach(waitset, entity);
+  // An entity deleted since (its node has gone) has left the wait set by itself.
+  if (ret != DDS_RETCODE_OK && ret != DDS_RETCODE_BAD_PARAMETER &&
+    ret != DDS_RETCODE_ALREADY_DELETED && ret != DDS_RETCODE_PRECONDITION_NOT_MET)
+  {
+    RCLCPP_LITE_THROW_DDS_ERROR("failed to detach from wait set", ret);
+  }
+}
+
+}  // namespace
+
+void WaitSet::detach(intptr_t token)
+{
+  for (auto it = attached_.begin(); it != attached_.end(); ) {
+    if (it->token == token) {
+      const int32_t entity = it->entity;
+      it = attached_.erase(it);
+      detach_entity(waitset_, entity);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void WaitSet::detach_all()
 {
-  std::vector<int32_t> attached;
+  std::vector<Attached> attached;
   attached.swap(attached_);
-  for (const int32_t entity : attached) {
-    const dds_return_t ret = dds_waitset_detach(waitset_, entity);
-    // An entity deleted since (its node has gone) has left the wait set by itself.
-    if (ret != DDS_RETCODE_OK && ret != DDS_RETCODE_BAD_PARAMETER &&
-      ret != DDS_RETCODE_ALREADY_DELETED && ret != DDS_RETCODE_PRECONDITION_NOT_MET)
-    {
-      RCLCPP_LITE_THROW_DDS_ERROR("failed to detach from wait set", ret);
-    }
+  for (const Attached & entry : attached) {
+    detach_entity(waitset_, entry.entity);
   }
 }
 

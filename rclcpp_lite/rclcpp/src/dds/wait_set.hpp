@@ -53,6 +53,8 @@ public:
   void attach_events(const Writer & writer, intptr_t token);
   /// `token` comes back from wait() while `guard` (a Guard's handle) is set.
   void attach_guard(int32_t guard, intptr_t token);
+  /// Detaches what was attached with `token`; nothing when nothing was.
+  void detach(intptr_t token);
   void detach_all();
 
   /// Safe from any thread; the wake stays pending until the next wait() consumes it. Throws
@@ -68,7 +70,12 @@ private:
 
   int32_t waitset_ = 0;
   int32_t guard_ = 0;
-  std::vector<int32_t> attached_;
+  struct Attached
+  {
+    int32_t entity;
+    intptr_t token;
+  };
+  std::vector<Attached> attached_;
   std::vector<intptr_t> results_;
   std::vector<intptr_t> triggered_;
 };

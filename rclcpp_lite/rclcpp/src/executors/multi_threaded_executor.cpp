@@ -39,9 +39,7 @@ MultiThreadedExecutor::MultiThreadedExecutor(
     std::max(std::thread::hardware_concurrency(), 1U)),
   yield_before_execute_(yield_before_execute),
   next_exec_timeout_(next_exec_timeout)
-{
-  wait_loop_->set_several_threads(true);
-}
+{}
 
 MultiThreadedExecutor::~MultiThreadedExecutor() = default;
 

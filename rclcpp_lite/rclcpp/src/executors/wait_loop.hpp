@@ -93,10 +93,6 @@ public:
     }
   };
 
-  /// Makes refresh() leave out the entities of mutually exclusive groups that are busy, so that
-  /// a waiting thread is not woken again and again by work no thread may take yet.
-  void set_several_threads(bool several_threads) {several_threads_ = several_threads;}
-
   /// `group` empty: every group of the node that is added with it automatically. Safe from
   /// any thread, as are the other calls on sources.
   void add_source(
@@ -239,8 +235,16 @@ public:
     if (wait(timeout)) {
       for (const intptr_t token : ready_) {
         Executable executable;
-        if (resolve(token, executable) &&
-          std::none_of(
+        if (!resolve(token, executable)) {
+          continue;
+        }
+        if (!may_run(*executable.group)) {
+          // Work no thread may take yet would wake every wait until its group is free: the
+          // wait set leaves it out until then.
+          wait_set_->detach(token);
+          parked_.push_back({token, executable.group});
+        }
+        if (std::none_of(
             pending_.begin(), pending_.end(), [&executable](const Executable & waiting) {
               return waiting.same_work_as(executable);
             }))
@@ -289,7 +293,7 @@ public:
   {
     if (executable.group->type() == CallbackGroupType::MutuallyExclusive) {
       executable.group->can_be_taken_from().store(true);
-      stale_ = true;
+      regroup_ = true;
       wake();
     }
   }
@@ -375,7 +379,6 @@ private:
   {
     if (executable.group->type() == CallbackGroupType::MutuallyExclusive) {
       executable.group->can_be_taken_from().store(false);
-      stale_ = true;
     }
   }
 
@@ -424,12 +427,16 @@ private:
       generation_sum += source.node->get_entities_generation() + 1;
     }
     if (!stale_ && generation_sum == generation_sum_ && wait_set_) {
+      // The same entities; a group became free, whose parked work waits again.
+      if (regroup_.exchange(false)) {
+        unpark();
+      }
       return;
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    // Cleared before the entities are looked at, so that a group freed meanwhile refreshes
-    // again.
+    // Cleared before the entities are looked at, so that a change meanwhile refreshes again.
     stale_ = false;
+    regroup_ = false;
     serving_ = sources_;
     if (!wait_set_) {
       if (serving_.empty()) {
@@ -440,7 +447,6 @@ private:
         wait_set_->wake();
       }
     }
-    wait_set_->detach_all();
     timers_.clear();
     subscriptions_.clear();
     publishers_.clear();
@@ -466,64 +472,118 @@ private:
         timers_.push_back({timer.entity, timer.group});
       }
       for (const auto & subscription : entities.subscriptions) {
-        const intptr_t index = static_cast<intptr_t>(subscriptions_.size());
         subscriptions_.push_back({subscription.entity, subscription.group});
-        if (!waits_for(*subscription.group)) {
-          continue;
-        }
-        const auto & reader = subscription.entity->get_reader();
-        wait_set_->attach_message(reader, (index << kKindBits) | kMessage);
-        if (subscription.entity->has_event_callbacks()) {
-          wait_set_->attach_events(reader, (index << kKindBits) | kSubscriptionEvent);
-        }
       }
       for (const auto & service : entities.services) {
-        const intptr_t index = static_cast<intptr_t>(services_.size());
         services_.push_back({service.entity, service.group});
-        if (!waits_for(*service.group)) {
-          continue;
-        }
-        const auto & server = service.entity->get_server();
-        wait_set_->attach_requests(server, (index << kKindBits) | kRequest);
-        wait_set_->attach_reply_readers(server, (index << kKindBits) | kReplyReader);
       }
       for (const auto & client : entities.clients) {
-        const intptr_t index = static_cast<intptr_t>(clients_.size());
         clients_.push_back({client.entity, client.group});
-        if (waits_for(*client.group)) {
-          wait_set_->attach_replies(client.entity->get_client(), (index << kKindBits) | kReply);
-        }
       }
       for (const auto & publisher : entities.publishers) {
-        const intptr_t index = static_cast<intptr_t>(publishers_.size());
         publishers_.push_back({publisher.entity, publisher.group});
-        if (waits_for(*publisher.group) && publisher.entity->has_event_callbacks()) {
-          wait_set_->attach_events(
-            publisher.entity->get_writer(), (index << kKindBits) | kPublisherEvent);
-        }
       }
       for (const auto & waitable : entities.waitables) {
-        const intptr_t index = static_cast<intptr_t>(waitables_.size());
         waitables_.push_back({waitable.entity, waitable.group});
         waitable_wait_sets_.push_back(WaitableWaitSet::collect(*waitable.entity));
-        if (!waits_for(*waitable.group)) {
-          continue;
-        }
-        for (const rcl_guard_condition_t * guard : waitable_wait_sets_.back()->guard_conditions) {
-          wait_set_->attach_guard(
-            GuardCondition::from_rcl_guard_condition(*guard).get_guard().handle(),
-            (index << kKindBits) | kWaitable);
-        }
       }
     }
     generation_sum_ = generation_sum;
+    parked_.clear();
+    attach_all();
   }
 
-  /// Whether the wait set should wake for the entities of `group`: not while one thread of
-  /// several runs a callback of the group and no other may start.
-  bool waits_for(CallbackGroup & group) const
+  /// Attaches again the parked work whose group may run now.
+  void unpark()
   {
-    return !several_threads_ || may_run(group);
+    for (auto it = parked_.begin(); it != parked_.end(); ) {
+      const auto group = it->group.lock();
+      if (!group) {
+        it = parked_.erase(it);
+      } else if (may_run(*group)) {
+        attach_one(it->token);
+        it = parked_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  /// Attaches what is served, as collected, to the wait set: tokens are indexes into the
+  /// collected lists.
+  RCLCPP_LITE_HOT void attach_all()
+  {
+    wait_set_->detach_all();
+    for (size_t index = 0; index < subscriptions_.size(); ++index) {
+      attach_one(token_of(index, kMessage));
+      attach_one(token_of(index, kSubscriptionEvent));
+    }
+    for (size_t index = 0; index < services_.size(); ++index) {
+      attach_one(token_of(index, kRequest));
+      attach_one(token_of(index, kReplyReader));
+    }
+    for (size_t index = 0; index < clients_.size(); ++index) {
+      attach_one(token_of(index, kReply));
+    }
+    for (size_t index = 0; index < publishers_.size(); ++index) {
+      attach_one(token_of(index, kPublisherEvent));
+    }
+    for (size_t index = 0; index < waitables_.size(); ++index) {
+      attach_one(token_of(index, kWaitable));
+    }
+  }
+
+  /// Attaches what `token` stands for, when it is still there and has something to wait on.
+  RCLCPP_LITE_HOT void attach_one(intptr_t token)
+  {
+    const size_t index = static_cast<size_t>(token >> kKindBits);
+    switch (token & kKindMask) {
+      case kMessage:
+      case kSubscriptionEvent:
+        if (const auto subscription = subscriptions_[index].entity.lock()) {
+          if ((token & kKindMask) == kMessage) {
+            wait_set_->attach_message(subscription->get_reader(), token);
+          } else if (subscription->has_event_callbacks()) {
+            wait_set_->attach_events(subscription->get_reader(), token);
+          }
+        }
+        break;
+      case kRequest:
+      case kReplyReader:
+        if (const auto service = services_[index].entity.lock()) {
+          if ((token & kKindMask) == kRequest) {
+            wait_set_->attach_requests(service->get_server(), token);
+          } else {
+            wait_set_->attach_reply_readers(service->get_server(), token);
+          }
+        }
+        break;
+      case kReply:
+        if (const auto client = clients_[index].entity.lock()) {
+          wait_set_->attach_replies(client->get_client(), token);
+        }
+        break;
+      case kPublisherEvent:
+        if (const auto publisher = publishers_[index].entity.lock()) {
+          if (publisher->has_event_callbacks()) {
+            wait_set_->attach_events(publisher->get_writer(), token);
+          }
+        }
+        break;
+      case kWaitable:
+        if (!waitables_[index].entity.expired()) {
+          for (const rcl_guard_condition_t * guard : waitable_wait_sets_[index]->guard_conditions) {
+            wait_set_->attach_guard(
+              GuardCondition::from_rcl_guard_condition(*guard).get_guard().handle(), token);
+          }
+        }
+        break;
+    }
+  }
+
+  static intptr_t token_of(size_t index, TokenKind kind)
+  {
+    return (static_cast<intptr_t>(index) << kKindBits) | kind;
   }
 
   template<typename KeepGoing>
@@ -608,11 +668,12 @@ private:
   std::condition_variable idle_;
   bool wake_pending_ = false;
   std::atomic_bool stale_{true};
+  // A mutually exclusive group became free: its parked work is attached again.
+  std::atomic_bool regroup_{false};
 
   std::vector<Source> serving_;
   std::unique_ptr<WaitSet> wait_set_;
   uint64_t generation_sum_ = 0;
-  bool several_threads_ = false;
   std::vector<Attached<TimerBase>> timers_;
   std::vector<std::shared_ptr<TimerBase>> live_timers_;
   std::vector<Attached<SubscriptionBase>> subscriptions_;
@@ -622,8 +683,15 @@ private:
   std::vector<Attached<Waitable>> waitables_;
   std::vector<std::shared_ptr<const WaitableWaitSet>> waitable_wait_sets_;
   std::vector<intptr_t> ready_;
-  // What a wait found that the groups did not let run yet.
+  // What a wait found that the groups did not let run yet, and what of it the wait set leaves
+  // out meanwhile.
   std::vector<Executable> pending_;
+  struct Parked
+  {
+    intptr_t token;
+    std::weak_ptr<CallbackGroup> group;
+  };
+  std::vector<Parked> parked_;
 };
 
 }  // namespace detail
