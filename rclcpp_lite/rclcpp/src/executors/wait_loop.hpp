@@ -489,6 +489,10 @@ private:
       }
     }
     generation_sum_ = generation_sum;
+    // Everything waits again: what was pending triggers again while it is still to be done (a
+    // message, a request, an event, a guard condition stay until taken), and work of an entity
+    // that has gone away is not run.
+    pending_.clear();
     parked_.clear();
     attach_all();
   }
