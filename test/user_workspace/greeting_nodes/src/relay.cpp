@@ -21,7 +21,9 @@
 #include <memory>
 
 #include "greeting_interfaces/msg/greeting.hpp"
+#include "rclcpp/create_timer.hpp"
 #include "rclcpp/rclcpp.hpp"
+#include "rclcpp/wait_for_message.hpp"
 
 using namespace std::chrono_literals;
 using greeting_interfaces::msg::Greeting;
