@@ -20,6 +20,15 @@
 #include <stdbool.h>
 #include <stdint.h>
 
+#include "rcutils/time.h"
+
+#define RCL_S_TO_NS RCUTILS_S_TO_NS
+#define RCL_MS_TO_NS RCUTILS_MS_TO_NS
+#define RCL_US_TO_NS RCUTILS_US_TO_NS
+#define RCL_NS_TO_S RCUTILS_NS_TO_S
+#define RCL_NS_TO_MS RCUTILS_NS_TO_MS
+#define RCL_NS_TO_US RCUTILS_NS_TO_US
+
 #ifdef __cplusplus
 extern "C"
 {
