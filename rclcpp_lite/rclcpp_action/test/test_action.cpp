@@ -209,6 +209,10 @@ protected:
     executor_->add_node(server_node_);
     executor_->add_node(client_node_);
     spinner_ = std::thread([this] {executor_->spin();});
+    // A cancel before the spin starts would be lost.
+    while (!executor_->is_spinning()) {
+      std::this_thread::sleep_for(1ms);
+    }
   }
 
   void TearDown() override
