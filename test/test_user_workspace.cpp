@@ -631,5 +631,297 @@ TEST_F(UserWorkspace, RelayWaitsForAGreetingAndRelaysOnTwoThreads)
   stop(node);
 }
 
+// --- The examples: an action and a lifecycle node ------------------------------------------
+
+fs::path example(const std::string & package, const std::string & program)
+{
+  return kWorkspace / "install" / package / "lib" / package / program;
+}
+
+ServiceNames action_service(const std::string & service, const std::string & type)
+{
+  const std::string path = "turn_by/_action/" + service;
+  return ServiceNames{"rq/" + path + "Request", "rr/" + path + "Reply", type + "_Request_",
+    type + "_Response_"};
+}
+
+// The little-endian bytes of a float64.
+std::string f64_hex(double value)
+{
+  return to_hex(CdrBody().f64(value).bytes());
+}
+
+// Three goals to the server over the wire, as the captured exchanges of a Humble action server
+// go: accepted and executing, canceled, aborted at its time limit; and the requests a server
+// must refuse or answer as unknown. No base runs, so nothing is ever turned.
+TEST_F(UserWorkspace, TurnByServerSpeaksTheActionProtocol)
+{
+  LoopbackPeer peer(kDomainId, kTag);
+  const std::string type = "turn_by::action::dds_::TurnBy";
+  ServiceRequester send_goal(
+    peer, action_service("send_goal", type + "_SendGoal"), endpoint_id(peer.guid(), 1));
+  ServiceRequester cancel_goal(
+    peer, action_service("cancel_goal", "action_msgs::srv::dds_::CancelGoal"),
+    endpoint_id(peer.guid(), 2));
+  ServiceRequester get_result(
+    peer, action_service("get_result", type + "_GetResult"), endpoint_id(peer.guid(), 3));
+  const ImpostorType status_type(e2e_raw_Octets4_desc, "action_msgs::msg::dds_::GoalStatusArray_");
+  PeerQos latched;
+  latched.transient_local = true;
+  latched.depth = 1;
+  RawReader status(peer, "rt/turn_by/_action/status", status_type.descriptor(), latched);
+  const std::string feedback_type_name = type + "_FeedbackMessage_";
+  const ImpostorType feedback_type(e2e_raw_Octets4_desc, feedback_type_name.c_str());
+  RawReader feedback(peer, "rt/turn_by/_action/feedback", feedback_type.descriptor());
+  const ImpostorType twist_type(e2e_raw_Octets4_desc, "geometry_msgs::msg::dds_::Twist_");
+  RawReader commands(peer, "rt/cmd_vel", twist_type.descriptor());
+  ChildProcess server(
+    "/bin/sh", workspace_program(
+      example("turn_by", "turn_by_server"), {"--ros-args", "-p", "time_limit:=1.0"}));
+  ASSERT_TRUE(
+    send_goal.wait_matched(kWait) && cancel_goal.wait_matched(kWait) &&
+    get_result.wait_matched(kWait)) << server.output();
+  ASSERT_TRUE(feedback.wait_matched(kWait) && commands.wait_matched(kWait)) << server.output();
+
+  const std::string header = "1122334455667788";
+  int sequence = 0;
+  auto request = [&](ServiceRequester & service, const std::string & body) {
+      const std::string number = to_hex(CdrBody().i64(++sequence).bytes());
+      const size_t before = service.replies().size();
+      service.send(from_hex(header + number + body));
+      EXPECT_TRUE(service.wait_for_replies(before + 1, kWait)) << server.output();
+      const std::string reply = service.replies().size() > before ?
+        to_hex(service.replies()[before]) : "";
+      EXPECT_EQ(reply.substr(0, 40), "00010000" + header + number) << "the header comes back";
+      return reply.size() > 40 ? reply.substr(40) : "";
+    };
+  // The status list of the latest sample, as "<uuid> <status>" per goal.
+  auto latest_status = [&]() {
+      std::vector<std::string> list;
+      if (status.samples().empty()) {
+        return list;
+      }
+      CdrReader reader(status.samples().back().payload);
+      const uint32_t count = reader.u32();
+      for (uint32_t i = 0; i < count; ++i) {
+        Bytes uuid;
+        for (int b = 0; b < 16; ++b) {
+          uuid.push_back(reader.u8());
+        }
+        reader.u32();  // stamp.sec
+        reader.u32();  // stamp.nanosec
+        list.push_back(to_hex(uuid) + " " + std::to_string(static_cast<int>(reader.u8())));
+      }
+      return list;
+    };
+  // A reader of depth 1 may see only the last of several samples: wait for the one expected.
+  auto status_becomes = [&](const std::vector<std::string> & expected) {
+      const auto give_up = Clock::now() + kWait;
+      while (latest_status() != expected && Clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      return latest_status();
+    };
+
+  // Accepted with a zero stamp; executing, turning at the top rate, with feedback.
+  const std::string first = "813699dc24864ccba0e3681117288b4c";
+  EXPECT_EQ(request(send_goal, first + f64_hex(1.0)), "01000000" "0000000000000000");
+  EXPECT_EQ(status_becomes({first + " 2"}), std::vector<std::string>{first + " 2"});
+  ASSERT_TRUE(feedback.wait_for_samples(1, kWait)) << server.output();
+  EXPECT_EQ(to_hex(feedback.samples()[0].payload), "00010000" + first + f64_hex(0.0));
+  ASSERT_TRUE(commands.wait_for_samples(1, kWait)) << server.output();
+  EXPECT_EQ(
+    to_hex(commands.samples()[0].payload),
+    "00010000" + std::string(80, '0') + f64_hex(0.5));
+  // The status sample carries the stamp a cancel reply lists the goal with.
+  const std::string accepted_stamp = to_hex(status.samples().back().payload).substr(48, 16);
+  EXPECT_NE(accepted_stamp, std::string(16, '0'));
+
+  // A second goal with the same id is refused, and the server goes on.
+  EXPECT_EQ(request(send_goal, first + f64_hex(2.0)), "00000000" "0000000000000000");
+  EXPECT_TRUE(server.wait_for_text("Refused goal " + first, kWait)) << server.output();
+  // Busy, it rejects another; the rejection leaves no status.
+  const std::string second = "0102030405060708090a0b0c0d0e0f10";
+  EXPECT_EQ(request(send_goal, second + f64_hex(2.0)), "00000000" "0000000000000000");
+
+  // Unknown ids: nothing to cancel, nothing to give.
+  EXPECT_EQ(request(cancel_goal, second + "0000000000000000"), "02000000" "00000000");
+  EXPECT_EQ(request(get_result, second), "0000000000000000" "0000000000000000");
+
+  // Canceled: listed with its acceptance stamp, then ended at the next control step, and the
+  // base is told to stop.
+  EXPECT_EQ(
+    request(cancel_goal, first + "0000000000000000"),
+    "00000000" "01000000" + first + accepted_stamp);
+  EXPECT_EQ(
+    request(get_result, first), "05" "00000000000000" + f64_hex(0.0));
+  EXPECT_EQ(status_becomes({first + " 5"}), std::vector<std::string>{first + " 5"});
+  EXPECT_EQ(
+    to_hex(commands.samples().back().payload), "00010000" + std::string(96, '0'));
+  // Finished: no longer cancelable.
+  EXPECT_EQ(request(cancel_goal, first + "0000000000000000"), "03000000" "00000000");
+
+  // Over the time limit: aborted, the base stopped.
+  EXPECT_EQ(request(send_goal, second + f64_hex(-3.0)), "01000000" "0000000000000000");
+  EXPECT_EQ(
+    request(get_result, second), "06" "00000000000000" + f64_hex(0.0)) << server.output();
+  const std::vector<std::string> both = {first + " 5", second + " 6"};
+  EXPECT_EQ(status_becomes(both), both);
+  EXPECT_EQ(
+    to_hex(commands.samples().back().payload), "00010000" + std::string(96, '0'));
+  stop(server);
+}
+
+TEST_F(UserWorkspace, TurnByTurnsTheSimulatedBase)
+{
+  ChildProcess base("/bin/sh", workspace_program(SIMBASE_PATH));
+  ChildProcess server("/bin/sh", workspace_program(example("turn_by", "turn_by_server")));
+  ChildProcess client("/bin/sh", workspace_program(example("turn_by", "turn_by_client"), {"0.6"}));
+  const auto status = client.wait_exit(kWait);
+  ASSERT_TRUE(status.has_value()) << client.output() << server.output();
+  EXPECT_TRUE(exited_cleanly(*status)) << describe_status(*status) << client.output();
+  const auto line = client.wait_for_text("Goal finished with status SUCCEEDED: turned ", kWait);
+  ASSERT_TRUE(line.has_value()) << client.output();
+  const std::string text = client.lines()[*line].text;
+  const double turned = std::stod(text.substr(text.rfind("turned ") + 7));
+  EXPECT_NEAR(turned, 0.6, 0.02) << text;
+  EXPECT_TRUE(client.wait_for_text("so far", kWait, 0)) << client.output();
+  stop(server);
+  stop(base);
+}
+
+// The client's server dies mid-goal: once its participant's lease runs out, the result the
+// client waits for ends as UNKNOWN, with a warning that says why, where Humble's client would
+// wait for ever.
+TEST_F(UserWorkspace, TurnByClientEndsUnknownWhenItsServerGoesAway)
+{
+  if (!E2E_BUNDLED_RCLCPP) {
+    GTEST_SKIP() << "Humble's action client keeps waiting for the result";
+  }
+  ChildProcess server("/bin/sh", workspace_program(example("turn_by", "turn_by_server")));
+  ChildProcess client("/bin/sh", workspace_program(example("turn_by", "turn_by_client"), {"2"}));
+  ASSERT_TRUE(server.wait_for_text("Turning by 2.000 rad", kWait)) << server.output();
+  ASSERT_TRUE(client.wait_for_text("so far", kWait)) << client.output();
+  ASSERT_TRUE(server.send_signal(SIGKILL));
+  ASSERT_TRUE(server.wait_exit(kWait).has_value());
+  const auto status = client.wait_exit(2 * kWait);
+  ASSERT_TRUE(status.has_value()) << client.output();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describe_status(*status);
+  EXPECT_TRUE(client.wait_for_text("went away before goal", kWait)) << client.output();
+  EXPECT_TRUE(client.wait_for_text("Goal finished with status UNKNOWN", kWait)) << client.output();
+}
+
+ServiceNames lifecycle_service(const std::string & service, const std::string & type)
+{
+  const std::string path = "imu_relay/" + service;
+  const std::string prefix = "lifecycle_msgs::srv::dds_::" + type;
+  return ServiceNames{"rq/" + path + "Request", "rr/" + path + "Reply", prefix + "_Request_",
+    prefix + "_Response_"};
+}
+
+// The string as CDR writes it, length and NUL included, without padding.
+std::string cdr_string_hex(const std::string & text)
+{
+  return to_hex(CdrBody().str(text).bytes());
+}
+
+// The relay driven as `ros2 lifecycle set` drives it: it passes /imu on only while active, and
+// announces each move with Humble's bytes.
+TEST_F(UserWorkspace, ImuRelayRelaysOnlyWhileActive)
+{
+  LoopbackPeer peer(kDomainId, kTag);
+  ServiceRequester get_state(
+    peer, lifecycle_service("get_state", "GetState"), endpoint_id(peer.guid(), 1));
+  ServiceRequester change_state(
+    peer, lifecycle_service("change_state", "ChangeState"), endpoint_id(peer.guid(), 2));
+  const ImpostorType event_type(e2e_raw_Octets4_desc,
+    "lifecycle_msgs::msg::dds_::TransitionEvent_");
+  RawReader events(peer, "rt/imu_relay/transition_event", event_type.descriptor());
+  const ImpostorType imu_type(e2e_raw_Octets4_desc, "sensor_msgs::msg::dds_::Imu_");
+  RawReader relayed(peer, "rt/imu_relayed", imu_type.descriptor());
+  Writer imu(peer, "rt/imu", imu_type.descriptor());
+  ChildProcess node("/bin/sh", workspace_program(example("imu_relay", "imu_relay")));
+  ASSERT_TRUE(get_state.wait_matched(kWait) && change_state.wait_matched(kWait)) << node.output();
+  ASSERT_TRUE(events.wait_matched(kWait)) << node.output();
+
+  const std::string header = "1122334455667788";
+  int sequence = 0;
+  auto request = [&](ServiceRequester & service, const std::string & body) {
+      const std::string number = to_hex(CdrBody().i64(++sequence).bytes());
+      const size_t before = service.replies().size();
+      service.send(from_hex(header + number + body));
+      EXPECT_TRUE(service.wait_for_replies(before + 1, kWait)) << node.output();
+      return service.replies().size() > before ?
+             to_hex(service.replies()[before]).substr(40) : std::string();
+    };
+  auto state_hex = [](uint8_t id, const std::string & label) {
+      return to_hex(CdrBody().u8(id).str(label).pad().bytes());
+    };
+  auto by_id = [](uint8_t id) {return to_hex(CdrBody().u8(id).str("").pad().bytes());};
+  auto by_label = [](const std::string & label) {
+      return to_hex(CdrBody().u8(0).str(label).pad().bytes());
+    };
+  const Bytes sample = imu_payload(1, std::string(1, '\0'), 0.25);
+  // Written a few times, then the relay has had its chance to pass it on.
+  auto offer_imu = [&]() {
+      ASSERT_TRUE(imu.wait_matched(kWait)) << node.output();
+      for (int i = 0; i < 5; ++i) {
+        imu.write_serialized(sample);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    };
+
+  EXPECT_EQ(request(get_state, "00000000"), state_hex(1, "unconfigured"));
+  // Not from unconfigured: refused, and nothing moves.
+  EXPECT_EQ(request(change_state, by_id(3)), "00000000");
+  EXPECT_EQ(request(change_state, by_id(1)), "01000000");
+  ASSERT_TRUE(events.wait_for_samples(2, kWait)) << node.output();
+  EXPECT_EQ(
+    to_hex(events.samples()[0].payload),
+    "00010000" "0000000000000000" "00000000" "01000000" "00" "01" "0000" +
+    cdr_string_hex("unconfigured") + "0a" "0000" + cdr_string_hex("configuring"));
+  offer_imu();
+  EXPECT_TRUE(relayed.samples().empty()) << "relayed while inactive";
+
+  EXPECT_EQ(request(change_state, by_label("activate")), "01000000");
+  ASSERT_TRUE(node.wait_for_text("Relaying /imu to /imu_relayed", kWait)) << node.output();
+  offer_imu();
+  ASSERT_TRUE(relayed.wait_for_samples(1, kWait)) << node.output();
+  EXPECT_EQ(to_hex(relayed.samples()[0].payload), to_hex(sample));
+
+  EXPECT_EQ(request(change_state, by_label("deactivate")), "01000000");
+  const size_t relayed_while_active = relayed.samples().size();
+  offer_imu();
+  EXPECT_EQ(relayed.samples().size(), relayed_while_active) << "relayed while inactive";
+  EXPECT_EQ(request(get_state, "00000000"), state_hex(2, "inactive"));
+  ASSERT_TRUE(events.wait_for_samples(6, kWait)) << node.output();
+  stop(node);
+}
+
+TEST_F(UserWorkspace, LifecycleNodeLoadsAsAComponent)
+{
+  LoopbackPeer peer(kDomainId, kTag);
+  ContainerClient client(peer);
+  ServiceRequester get_state(
+    peer, lifecycle_service("get_state", "GetState"), endpoint_id(peer.guid(), 4));
+  ChildProcess container(
+    "/bin/sh", workspace_program(component_container("component_container")));
+  ASSERT_TRUE(client.wait_matched()) << container.output();
+  LoadRequest relay;
+  relay.package = "imu_relay";
+  relay.plugin = "imu_relay::ImuRelay";
+  const LoadAnswer answer = client.load(relay);
+  EXPECT_TRUE(answer.success) << answer.error_message;
+  EXPECT_EQ(answer.full_node_name, "/imu_relay");
+  ASSERT_TRUE(get_state.wait_matched(kWait)) << container.output();
+  get_state.send(from_hex("1122334455667788" "0100000000000000" "00000000"));
+  ASSERT_TRUE(get_state.wait_for_replies(1, kWait)) << container.output();
+  EXPECT_EQ(
+    to_hex(get_state.replies()[0]).substr(40),
+    "01000000" + cdr_string_hex("unconfigured") + "000000");
+  stop(container);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -13,14 +13,15 @@
 # limitations under the License.
 
 
-# cmake -P: builds the user's workspace of test/user_workspace/ as its user would, for
+# cmake -P: builds the user's workspace of test/user_workspace/ and the users' packages of
+# examples/ (EXAMPLES) as their user would, for
 # test_e2e_user_workspace. On the bundled build (BUNDLED true) the library is first installed
 # from TOP_BUILD_DIR into a fresh prefix, whose setup.sh the build then sources; against a ROS 2
 # installation the environment the tests run in is the user's. SANITIZER_FLAGS, when the tree is
 # built with sanitizers, go to the workspace's compiler and linker too. Everything goes to
 # WORKSPACE.
 
-foreach(_variable CMAKE_COMMAND TOP_BUILD_DIR BUNDLED WORKSPACE SOURCES PYTHON)
+foreach(_variable CMAKE_COMMAND TOP_BUILD_DIR BUNDLED WORKSPACE SOURCES EXAMPLES PYTHON)
   if(NOT DEFINED ${_variable})
     message(FATAL_ERROR "user_workspace_build.cmake needs -D${_variable}=...")
   endif()
@@ -46,7 +47,7 @@ if(BUNDLED)
 endif()
 
 # The paths reach the shell as its arguments, never as code.
-set(_build "cd \"$1\" && exec colcon build --base-paths \"$2\"")
+set(_build "cd \"$1\" && exec colcon build --base-paths \"$2\" \"$6\"")
 string(APPEND _build " --event-handlers console_direct+ --cmake-args -DPython3_EXECUTABLE=\"$3\"")
 # A library built with sanitizers needs programs built with them (their runtime comes first).
 if(DEFINED SANITIZER_FLAGS AND NOT SANITIZER_FLAGS STREQUAL "")
@@ -56,6 +57,7 @@ endif()
 execute_process(
   COMMAND /bin/sh -c "${_setup}${_build}"
     sh "${WORKSPACE}" "${SOURCES}" "${PYTHON}" "${WORKSPACE}/prefix" "${SANITIZER_FLAGS}"
+    "${EXAMPLES}"
   RESULT_VARIABLE _result
   TIMEOUT ${_timeout})
 if(NOT _result EQUAL 0)
