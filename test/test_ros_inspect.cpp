@@ -578,7 +578,7 @@ TEST(RosInspectTest, RefusesBadInvocationsWithOneErrorLine)
 {
   const BadInvocation cases[] = {
     {"NoCommand", {}, 2, "ros_inspect: missing command"},
-    {"UnknownCommand", {"action", "list"}, 2, "ros_inspect: unknown command 'action'"},
+    {"UnknownCommand", {"bag", "play"}, 2, "ros_inspect: unknown command 'bag'"},
     {"UnknownSubcommand", {"node", "frobnicate"}, 2,
       "ros_inspect: unknown subcommand 'node frobnicate'"},
     {"UnknownOption", {"topic", "list", "--frob"}, 2, "ros_inspect: unknown option '--frob'"},

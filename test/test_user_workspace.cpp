@@ -923,5 +923,77 @@ TEST_F(UserWorkspace, LifecycleNodeLoadsAsAComponent)
   stop(container);
 }
 
+// What `ros2 action` and `ros2 lifecycle` print of the examples, as ros_inspect, which stands in
+// for them where there is no ROS 2, shows it.
+TEST_F(UserWorkspace, RosInspectShowsTheActionAndTheLifecycleNodeAsRos2Does)
+{
+#ifndef ROS_INSPECT_PATH
+  GTEST_SKIP() << "ros_inspect is the bundled build's";
+#else
+  ChildProcess relay("/bin/sh", workspace_program(example("imu_relay", "imu_relay")));
+  ChildProcess server("/bin/sh", workspace_program(example("turn_by", "turn_by_server")));
+  struct Run
+  {
+    int status = -1;
+    std::string out;
+    std::string err;
+  };
+  auto inspect = [&](const std::vector<std::string> & args) {
+      ChildProcess::Options options = workspace_program(ROS_INSPECT_PATH, args);
+      options.separate_stderr = true;
+      ChildProcess program("/bin/sh", options);
+      Run run;
+      const auto status = program.wait_exit(kWait);
+      program.wait_for_end_of_output(kWait);
+      run.status = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+      for (const auto & line : program.lines()) {
+        if (line.stream == Stream::kStderr) {
+          if (line.text.find("selected interface") == std::string::npos) {
+            run.err += line.text + "\n";
+          }
+        } else {
+          run.out += line.text + "\n";
+        }
+      }
+      return run;
+    };
+  struct Case
+  {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+    {{"lifecycle", "nodes"}, 0, "/imu_relay\n", ""},
+    {{"lifecycle", "get", "/imu_relay"}, 0, "unconfigured [1]\n", ""},
+    {{"lifecycle", "list", "/imu_relay"}, 0,
+      "- configure [1]\n\tStart: unconfigured\n\tGoal: configuring\n"
+      "- shutdown [5]\n\tStart: unconfigured\n\tGoal: shuttingdown\n", ""},
+    {{"lifecycle", "set", "/imu_relay", "activate"}, 1, "",
+      "Unknown transition requested, available ones are:\n- configure [1]\n- shutdown [5]\n"},
+    {{"lifecycle", "set", "/imu_relay", "configure"}, 0, "Transitioning successful\n", ""},
+    {{"lifecycle", "set", "/imu_relay", "3"}, 0, "Transitioning successful\n", ""},
+    {{"lifecycle", "get"}, 0, "/imu_relay: active [3]\n", ""},
+    {{"lifecycle", "get", "/turn_by_server"}, 1, "", "Node not found\n"},
+    {{"action", "list", "-t"}, 0, "/turn_by [turn_by/action/TurnBy]\n", ""},
+    {{"action", "info", "/turn_by"}, 0,
+      "Action: /turn_by\nAction clients: 0\nAction servers: 1\n    /turn_by_server\n", ""},
+  };
+  for (const Case & c : cases) {
+    std::string command;
+    for (const auto & arg : c.args) {
+      command += " " + arg;
+    }
+    const Run run = inspect(c.args);
+    EXPECT_EQ(run.status, c.status) << command << "\n" << run.err;
+    EXPECT_EQ(run.out, c.out) << command;
+    EXPECT_EQ(run.err, c.err) << command;
+  }
+  stop(server);
+  stop(relay);
+#endif
+}
+
 }  // namespace
 }  // namespace e2e

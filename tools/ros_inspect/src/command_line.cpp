@@ -72,6 +72,19 @@ const std::vector<Subcommand> & subcommands()
     {"param", "set", Command::Verb::kParamSet,
       {"a node name", "a parameter name", "a value"}, 3,
       {{"--include-hidden-nodes", nullptr, false}}},
+    {"action", "list", Command::Verb::kActionList, {}, 0,
+      {{"--show-types", "-t", false}, {"--count-actions", "-c", false}}},
+    {"action", "info", Command::Verb::kActionInfo, {"an action name"}, 1,
+      {{"--show-types", "-t", false}, {"--count", "-c", false}}},
+    {"lifecycle", "nodes", Command::Verb::kLifecycleNodes, {}, 0,
+      {{"--all", "-a", false}, {"--count-nodes", "-c", false},
+        {"--include-hidden-nodes", nullptr, false}}},
+    {"lifecycle", "get", Command::Verb::kLifecycleGet, {"a node name"}, 0,
+      {{"--include-hidden-nodes", nullptr, false}}},
+    {"lifecycle", "set", Command::Verb::kLifecycleSet, {"a node name", "a transition"}, 2,
+      {{"--include-hidden-nodes", nullptr, false}}},
+    {"lifecycle", "list", Command::Verb::kLifecycleList, {"a node name"}, 1,
+      {{"--all", "-a", false}, {"--include-hidden-nodes", nullptr, false}}},
   };
   return table;
 }
@@ -136,14 +149,14 @@ std::chrono::milliseconds seconds_to_wait(const std::string & option, const std:
   return std::chrono::milliseconds(static_cast<int64_t>(std::llround(seconds * 1000.0)));
 }
 
-void apply(
-  Command & command, const std::string & option, const std::string & value, bool & once)
+void apply(Command & command, const Option & given, const std::string & value, bool & once)
 {
+  const std::string option = given.long_name;
   if (option == "--spin-time") {
     command.spin_time = seconds_to_wait(option, value);
   } else if (option == "--all") {
     command.all = true;
-  } else if (option.rfind("--count-", 0) == 0) {
+  } else if (option.rfind("--count-", 0) == 0 || (option == "--count" && !given.takes_value)) {
     command.count_only = true;
   } else if (option == "--show-types") {
     command.show_types = true;
@@ -243,7 +256,7 @@ Command parse_command_line(const std::vector<std::string> & args)
     } else if (equals != std::string::npos) {
       throw UsageError("option '" + name + "' takes no value");
     }
-    apply(command, option->long_name, value, once);
+    apply(command, *option, value, once);
   }
   if (positionals.size() < subcommand->required) {
     throw UsageError("'" + where + "' needs " + subcommand->positionals[positionals.size()]);
@@ -297,6 +310,18 @@ std::string usage(const std::string & program)
          "      sets a parameter; the value is read as YAML: true/false, integers, floats,\n"
          "      [lists] of one of these or of strings, else a string ('--' before a value\n"
          "      that starts with '-' and is not a number)\n"
+         "  action list [-t|--show-types] [-c|--count-actions]\n"
+         "      the actions, sorted, with their types with --show-types\n"
+         "  action info <action> [-t|--show-types] [-c|--count]\n"
+         "      an action's clients and servers\n"
+         "  lifecycle nodes [-a|--all] [-c|--count-nodes] [--include-hidden-nodes]\n"
+         "      the lifecycle nodes, sorted\n"
+         "  lifecycle get [<node>] [--include-hidden-nodes]\n"
+         "      a lifecycle node's state, or every lifecycle node's\n"
+         "  lifecycle set <node> <transition> [--include-hidden-nodes]\n"
+         "      triggers a transition, by its label or its id\n"
+         "  lifecycle list <node> [-a|--all] [--include-hidden-nodes]\n"
+         "      the transitions from the node's state; every transition with --all\n"
          "\n"
          "options of every command:\n"
          "  --spin-time <seconds>  the longest wait for discovery to settle (default 2)\n"

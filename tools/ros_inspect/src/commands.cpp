@@ -27,6 +27,9 @@
 #include <utility>
 #include <vector>
 
+#include "lifecycle_msgs/srv/change_state.hpp"
+#include "lifecycle_msgs/srv/get_available_transitions.hpp"
+#include "lifecycle_msgs/srv/get_state.hpp"
 #include "rcl_interfaces/srv/list_parameters.hpp"
 #include "rclcpp/exceptions/exceptions.hpp"
 #include "rclcpp/executors.hpp"
@@ -578,6 +581,282 @@ int topic_echo(const Command & command, const std::shared_ptr<rclcpp::Node> & no
   return 0;
 }
 
+// ---- ros2 action ----------------------------------------------------------------------------
+
+/// Each action of the graph, by name, with its type: found, as rcl_action finds them, by a
+/// feedback topic "<action>/_action/feedback" of a type "<type>_FeedbackMessage".
+std::vector<std::pair<std::string, std::string>> actions_in(const NodeGraphInterface & graph)
+{
+  const std::string topic_suffix = "/_action/feedback";
+  const std::string type_suffix = "_FeedbackMessage";
+  auto ends_with = [](const std::string & text, const std::string & suffix) {
+      return text.size() > suffix.size() &&
+             text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+  std::vector<std::pair<std::string, std::string>> actions;
+  for (const auto & topic : graph.get_topic_names_and_types()) {
+    if (!ends_with(topic.first, topic_suffix)) {
+      continue;
+    }
+    for (const auto & type : topic.second) {
+      if (ends_with(type, type_suffix)) {
+        actions.emplace_back(
+          topic.first.substr(0, topic.first.size() - topic_suffix.size()),
+          type.substr(0, type.size() - type_suffix.size()));
+      }
+    }
+  }
+  std::sort(actions.begin(), actions.end());
+  return actions;
+}
+
+int action_list(const Command & command, const NodeGraphInterface & graph)
+{
+  if (!wait_for_discovery(graph, command.spin_time)) {
+    return 0;
+  }
+  const auto actions = actions_in(graph);
+  if (command.count_only) {
+    print(std::to_string(actions.size()) + "\n");
+    return 0;
+  }
+  std::string out;
+  for (const auto & action : actions) {
+    out += action.first + (command.show_types ? " [" + action.second + "]" : "") + "\n";
+  }
+  print(out);
+  return 0;
+}
+
+int action_info(const Command & command, const NodeGraphInterface & graph)
+{
+  if (!wait_for_discovery(graph, command.spin_time)) {
+    return 0;
+  }
+  const std::string name = command.name.rfind('/', 0) == 0 ? command.name : "/" + command.name;
+  const std::string feedback = name + "/_action/feedback";
+  std::string type;
+  for (const auto & action : actions_in(graph)) {
+    if (action.first == name) {
+      type = action.second;
+    }
+  }
+  // A server publishes the feedback, a client subscribes to it.
+  auto nodes_of = [&](const std::vector<rclcpp::TopicEndpointInfo> & endpoints) {
+      std::set<std::string> nodes;
+      for (const auto & endpoint : endpoints) {
+        const std::string & ns = endpoint.node_namespace();
+        nodes.insert((ns == "/" ? std::string() : ns) + "/" + endpoint.node_name());
+      }
+      return nodes;
+    };
+  const auto clients = nodes_of(graph.get_subscriptions_info_by_topic(feedback));
+  const auto servers = nodes_of(graph.get_publishers_info_by_topic(feedback));
+  auto section = [&](const char * title, const std::set<std::string> & nodes) {
+      std::string out = std::string(title) + ": " + std::to_string(nodes.size()) + "\n";
+      if (!command.count_only) {
+        for (const auto & node : nodes) {
+          out += "    " + node + (command.show_types ? " [" + type + "]" : "") + "\n";
+        }
+      }
+      return out;
+    };
+  print(
+    (command.count_only ? "" : "Action: " + name + "\n") + section("Action clients", clients) +
+    section("Action servers", servers));
+  return 0;
+}
+
+// ---- ros2 lifecycle -------------------------------------------------------------------------
+
+/// The lifecycle nodes, sorted: those offering "<node>/get_state" of lifecycle_msgs' type.
+std::vector<std::string> lifecycle_nodes_in(const NodeGraphInterface & graph, bool include_hidden)
+{
+  const auto services = graph.get_service_names_and_types();
+  std::vector<std::string> nodes;
+  for (const auto & node : graph_nodes(graph, include_hidden)) {
+    const auto found = services.find(node.fully_qualified_name + "/get_state");
+    if (found != services.end() &&
+      std::find(found->second.begin(), found->second.end(), "lifecycle_msgs/srv/GetState") !=
+      found->second.end())
+    {
+      nodes.push_back(node.fully_qualified_name);
+    }
+  }
+  return nodes;
+}
+
+/// The lifecycle node a command names, once discovery has found it; "Node not found" and
+/// nothing when it is not there.
+std::optional<std::string> wait_for_lifecycle_node(
+  const Command & command, const NodeGraphInterface & graph)
+{
+  const std::string name = command.name.rfind('/', 0) == 0 ? command.name : "/" + command.name;
+  const auto find = [&]() -> std::optional<std::string> {
+      for (const auto & node : lifecycle_nodes_in(graph, command.include_hidden)) {
+        if (node == name) {
+          return node;
+        }
+      }
+      return std::nullopt;
+    };
+  if (!wait_for_discovery(graph, command.spin_time, [&]() {return find().has_value();})) {
+    return std::nullopt;
+  }
+  auto node = find();
+  if (!node) {
+    error("Node not found");
+  }
+  return node;
+}
+
+/// Calls one of a lifecycle node's services; nullptr, having said why, when it does not answer.
+template<typename ServiceT>
+typename ServiceT::Response::SharedPtr call_lifecycle_service(
+  const std::shared_ptr<rclcpp::Node> & node, const std::string & target,
+  const std::string & service, typename ServiceT::Request::SharedPtr request)
+{
+  const std::string name = target + "/" + service;
+  auto client = node->create_client<ServiceT>(name);
+  if (!client->wait_for_service(kServiceTimeout)) {
+    if (rclcpp::ok()) {
+      error("Wait for service timed out");
+    }
+    return nullptr;
+  }
+  auto future = client->async_send_request(request).share();
+  if (!wait_for_reply(node, future, name)) {
+    return nullptr;
+  }
+  return future.get();
+}
+
+std::string state_text(const lifecycle_msgs::msg::State & state)
+{
+  return state.label + " [" + std::to_string(state.id) + "]";
+}
+
+int lifecycle_nodes(const Command & command, const NodeGraphInterface & graph)
+{
+  if (!wait_for_discovery(graph, command.spin_time)) {
+    return 0;
+  }
+  const auto nodes = lifecycle_nodes_in(graph, command.all || command.include_hidden);
+  if (command.count_only) {
+    print(std::to_string(nodes.size()) + "\n");
+    return 0;
+  }
+  std::string out;
+  for (const auto & node : nodes) {
+    out += node + "\n";
+  }
+  print(out);
+  return 0;
+}
+
+int lifecycle_get(const Command & command, const std::shared_ptr<rclcpp::Node> & node)
+{
+  using GetState = lifecycle_msgs::srv::GetState;
+  const NodeGraphInterface & graph = *node->get_node_graph_interface();
+  std::vector<std::string> targets;
+  if (command.name.empty()) {
+    if (!wait_for_discovery(graph, command.spin_time)) {
+      return 0;
+    }
+    targets = lifecycle_nodes_in(graph, command.include_hidden);
+  } else {
+    const auto target = wait_for_lifecycle_node(command, graph);
+    if (!target) {
+      return rclcpp::ok() ? 1 : 0;
+    }
+    targets.push_back(*target);
+  }
+  for (const auto & target : targets) {
+    const auto reply = call_lifecycle_service<GetState>(
+      node, target, "get_state", std::make_shared<GetState::Request>());
+    if (!reply) {
+      return rclcpp::ok() ? 1 : 0;
+    }
+    print((command.name.empty() ? target + ": " : "") + state_text(reply->current_state) + "\n");
+  }
+  return 0;
+}
+
+int lifecycle_list(const Command & command, const std::shared_ptr<rclcpp::Node> & node)
+{
+  using GetAvailableTransitions = lifecycle_msgs::srv::GetAvailableTransitions;
+  const auto target = wait_for_lifecycle_node(command, *node->get_node_graph_interface());
+  if (!target) {
+    return rclcpp::ok() ? 1 : 0;
+  }
+  const auto reply = call_lifecycle_service<GetAvailableTransitions>(
+    node, *target, command.all ? "get_transition_graph" : "get_available_transitions",
+    std::make_shared<GetAvailableTransitions::Request>());
+  if (!reply) {
+    return rclcpp::ok() ? 1 : 0;
+  }
+  std::string out;
+  for (const auto & description : reply->available_transitions) {
+    out += "- " + description.transition.label + " [" +
+      std::to_string(description.transition.id) + "]\n\tStart: " +
+      description.start_state.label + "\n\tGoal: " + description.goal_state.label + "\n";
+  }
+  print(out);
+  return 0;
+}
+
+int lifecycle_set(const Command & command, const std::shared_ptr<rclcpp::Node> & node)
+{
+  using ChangeState = lifecycle_msgs::srv::ChangeState;
+  using GetAvailableTransitions = lifecycle_msgs::srv::GetAvailableTransitions;
+  const auto target = wait_for_lifecycle_node(command, *node->get_node_graph_interface());
+  if (!target) {
+    return rclcpp::ok() ? 1 : 0;
+  }
+  const auto available = call_lifecycle_service<GetAvailableTransitions>(
+    node, *target, "get_available_transitions",
+    std::make_shared<GetAvailableTransitions::Request>());
+  if (!available) {
+    return rclcpp::ok() ? 1 : 0;
+  }
+  // Checked here, as ros2 does: by label first, then by the id as written.
+  const lifecycle_msgs::msg::Transition * chosen = nullptr;
+  for (const auto & description : available->available_transitions) {
+    if (description.transition.label == command.parameter_name) {
+      chosen = &description.transition;
+      break;
+    }
+  }
+  for (const auto & description : available->available_transitions) {
+    if (chosen == nullptr &&
+      std::to_string(description.transition.id) == command.parameter_name)
+    {
+      chosen = &description.transition;
+    }
+  }
+  if (chosen == nullptr) {
+    std::string text = "Unknown transition requested, available ones are:";
+    for (const auto & description : available->available_transitions) {
+      text += "\n- " + description.transition.label + " [" +
+        std::to_string(description.transition.id) + "]";
+    }
+    error(text);
+    return 1;
+  }
+  auto request = std::make_shared<ChangeState::Request>();
+  request->transition = *chosen;
+  const auto reply = call_lifecycle_service<ChangeState>(node, *target, "change_state", request);
+  if (!reply) {
+    return rclcpp::ok() ? 1 : 0;
+  }
+  if (reply->success) {
+    print("Transitioning successful\n");
+  } else {
+    error("Transitioning failed");
+  }
+  return 0;
+}
+
 }  // namespace
 
 int run_command(const Command & command, const std::shared_ptr<rclcpp::Node> & node)
@@ -602,6 +881,18 @@ int run_command(const Command & command, const std::shared_ptr<rclcpp::Node> & n
       return param_get(command, node);
     case Command::Verb::kParamSet:
       return param_set(command, node);
+    case Command::Verb::kActionList:
+      return action_list(command, graph);
+    case Command::Verb::kActionInfo:
+      return action_info(command, graph);
+    case Command::Verb::kLifecycleNodes:
+      return lifecycle_nodes(command, graph);
+    case Command::Verb::kLifecycleGet:
+      return lifecycle_get(command, node);
+    case Command::Verb::kLifecycleSet:
+      return lifecycle_set(command, node);
+    case Command::Verb::kLifecycleList:
+      return lifecycle_list(command, node);
     case Command::Verb::kHelp:
       break;
   }

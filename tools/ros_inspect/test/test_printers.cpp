@@ -410,6 +410,19 @@ TEST(CommandLine, ReadsEachSubcommandAndItsOptions)
   EXPECT_TRUE(c.include_hidden);
   c = parse_command_line({"param", "set", "/n", "frame", "--", "-odom"});
   EXPECT_EQ(c.value, rclcpp::ParameterValue("-odom"));
+
+  // "-c" of action info counts, where "--count" of topic echo takes a number.
+  c = parse_command_line({"action", "info", "/turn_by", "-c", "-t"});
+  EXPECT_EQ(c.verb, Verb::kActionInfo);
+  EXPECT_TRUE(c.count_only && c.show_types);
+  c = parse_command_line({"lifecycle", "set", "imu_relay", "3"});
+  EXPECT_EQ(c.verb, Verb::kLifecycleSet);
+  EXPECT_EQ(c.name, "imu_relay");
+  EXPECT_EQ(c.parameter_name, "3");
+  c = parse_command_line({"lifecycle", "list", "imu_relay", "-a"});
+  EXPECT_EQ(c.verb, Verb::kLifecycleList);
+  EXPECT_TRUE(c.all);
+  EXPECT_EQ(parse_command_line({"lifecycle", "get"}).name, "");
 }
 
 TEST(ParameterText, ValuesReadAsRos2ParamSetReadsThem)
@@ -517,7 +530,11 @@ TEST(CommandLine, RefusesWhatItCannotRunWithOneLineSayingWhy)
     const char * message;
   } cases[] = {
     {{}, "missing command"},
-    {{"action", "list"}, "unknown command 'action'"},
+    {{"bag", "play"}, "unknown command 'bag'"},
+    {{"action", "info"}, "'action info' needs an action name"},
+    {{"action", "info", "/a", "-v"}, "unknown option '-v' for 'action info'"},
+    {{"lifecycle", "set", "/n"}, "'lifecycle set' needs a transition"},
+    {{"lifecycle", "list"}, "'lifecycle list' needs a node name"},
     {{"node"}, "'node' needs a subcommand: list or info"},
     {{"node", "frobnicate"}, "unknown subcommand 'node frobnicate'"},
     {{"node", "info"}, "'node info' needs a node name"},

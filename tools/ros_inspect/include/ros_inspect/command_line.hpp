@@ -32,26 +32,29 @@ struct Command
   enum class Verb
   {
     kHelp, kNodeList, kNodeInfo, kTopicList, kTopicInfo, kTopicEcho, kServiceList,
-    kParamList, kParamGet, kParamSet
+    kParamList, kParamGet, kParamSet, kActionList, kActionInfo, kLifecycleNodes, kLifecycleGet,
+    kLifecycleSet, kLifecycleList
   };
 
   Verb verb = Verb::kHelp;
-  /// The node of `node info` and `param ...` (empty for all nodes in `param list`), the topic
-  /// of `topic info` and `topic echo`.
+  /// The node of `node info`, `param ...` and `lifecycle ...` (empty for all nodes in
+  /// `param list` and `lifecycle get`), the topic of `topic info` and `topic echo`, the action
+  /// of `action info`.
   std::string name;
-  /// param get, param set: the parameter.
+  /// param get, param set: the parameter; lifecycle set: the transition, by label or id.
   std::string parameter_name;
   /// param set: the value as typed, and as it is sent.
   std::string value_text;
   rclcpp::ParameterValue value;
-  /// node list: also the hidden nodes.
+  /// node list, lifecycle nodes: also the hidden nodes; lifecycle list: every transition.
   bool all = false;
-  /// node list, topic list, service list: just how many there are.
+  /// node list, topic list, service list, action ..., lifecycle nodes: just how many there
+  /// are.
   bool count_only = false;
-  /// topic list, service list: with the types.
+  /// topic list, service list, action ...: with the types.
   bool show_types = false;
-  /// topic list, service list: also the hidden topics or services; param ...: also the hidden
-  /// nodes.
+  /// topic list, service list: also the hidden topics or services; param ..., lifecycle ...:
+  /// also the hidden nodes.
   bool include_hidden = false;
   /// param get: the value alone.
   bool hide_type = false;
