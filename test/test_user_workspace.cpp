@@ -645,6 +645,25 @@ ServiceNames action_service(const std::string & service, const std::string & typ
     type + "_Response_"};
 }
 
+// Sends `body` (hex, what follows the request header) as request number `sequence` of
+// `service`, and gives the body of its reply in hex, having checked that the reply echoes the
+// header; empty when no reply came. `program` answers, for failure messages.
+std::string call(
+  ServiceRequester & service, int64_t sequence, const std::string & body,
+  const ChildProcess & program)
+{
+  const std::string header = to_hex(request_header(sequence));
+  const size_t before = service.replies().size();
+  service.send(from_hex(header + body));
+  EXPECT_TRUE(service.wait_for_replies(before + 1, kWait)) << program.output();
+  if (service.replies().size() <= before) {
+    return "";
+  }
+  const std::string reply = to_hex(service.replies()[before]);
+  EXPECT_EQ(reply.substr(0, 40), "00010000" + header) << "the header comes back";
+  return reply.substr(40);
+}
+
 // The little-endian bytes of a float64.
 std::string f64_hex(double value)
 {
@@ -683,17 +702,9 @@ TEST_F(UserWorkspace, TurnByServerSpeaksTheActionProtocol)
     get_result.wait_matched(kWait)) << server.output();
   ASSERT_TRUE(feedback.wait_matched(kWait) && commands.wait_matched(kWait)) << server.output();
 
-  const std::string header = "1122334455667788";
-  int sequence = 0;
+  int64_t sequence = 0;
   auto request = [&](ServiceRequester & service, const std::string & body) {
-      const std::string number = to_hex(CdrBody().i64(++sequence).bytes());
-      const size_t before = service.replies().size();
-      service.send(from_hex(header + number + body));
-      EXPECT_TRUE(service.wait_for_replies(before + 1, kWait)) << server.output();
-      const std::string reply = service.replies().size() > before ?
-        to_hex(service.replies()[before]) : "";
-      EXPECT_EQ(reply.substr(0, 40), "00010000" + header + number) << "the header comes back";
-      return reply.size() > 40 ? reply.substr(40) : "";
+      return call(service, ++sequence, body, server);
     };
   // The status list of the latest sample, as "<uuid> <status>" per goal.
   auto latest_status = [&]() {
@@ -737,9 +748,12 @@ TEST_F(UserWorkspace, TurnByServerSpeaksTheActionProtocol)
   const std::string accepted_stamp = to_hex(status.samples().back().payload).substr(48, 16);
   EXPECT_NE(accepted_stamp, std::string(16, '0'));
 
-  // A second goal with the same id is refused, and the server goes on.
-  EXPECT_EQ(request(send_goal, first + f64_hex(2.0)), "00000000" "0000000000000000");
-  EXPECT_TRUE(server.wait_for_text("Refused goal " + first, kWait)) << server.output();
+  // A second goal with the same id is refused, and the server goes on; Humble's would accept
+  // it and then abort.
+  if (E2E_BUNDLED_RCLCPP) {
+    EXPECT_EQ(request(send_goal, first + f64_hex(2.0)), "00000000" "0000000000000000");
+    EXPECT_TRUE(server.wait_for_text("Refused goal " + first, kWait)) << server.output();
+  }
   // Busy, it rejects another; the rejection leaves no status.
   const std::string second = "0102030405060708090a0b0c0d0e0f10";
   EXPECT_EQ(request(send_goal, second + f64_hex(2.0)), "00000000" "0000000000000000");
@@ -844,15 +858,9 @@ TEST_F(UserWorkspace, ImuRelayRelaysOnlyWhileActive)
   ASSERT_TRUE(get_state.wait_matched(kWait) && change_state.wait_matched(kWait)) << node.output();
   ASSERT_TRUE(events.wait_matched(kWait)) << node.output();
 
-  const std::string header = "1122334455667788";
-  int sequence = 0;
+  int64_t sequence = 0;
   auto request = [&](ServiceRequester & service, const std::string & body) {
-      const std::string number = to_hex(CdrBody().i64(++sequence).bytes());
-      const size_t before = service.replies().size();
-      service.send(from_hex(header + number + body));
-      EXPECT_TRUE(service.wait_for_replies(before + 1, kWait)) << node.output();
-      return service.replies().size() > before ?
-             to_hex(service.replies()[before]).substr(40) : std::string();
+      return call(service, ++sequence, body, node);
     };
   auto state_hex = [](uint8_t id, const std::string & label) {
       return to_hex(CdrBody().u8(id).str(label).pad().bytes());

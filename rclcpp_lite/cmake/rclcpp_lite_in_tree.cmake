@@ -109,3 +109,42 @@ macro(rclcpp_lite_test_interfaces)
   rosidl_generate_interfaces(${PROJECT_NAME} ${ARGN} SKIP_INSTALL)
   rclcpp_lite_in_tree_interfaces()
 endmacro()
+
+# rclcpp_lite_client_library(SOURCES <file>... MESSAGES <package>...)
+# The library of a package over rclcpp (rclcpp_action, rclcpp_lifecycle), named after the
+# project: installed, a shared library over the shared rclcpp; in this tree, where
+# rclcpp::rclcpp is the static library, a static twin that <project>::<project> names, with its
+# configuration for find_package.
+function(rclcpp_lite_client_library)
+  cmake_parse_arguments(ARG "" "" "SOURCES;MESSAGES" ${ARGN})
+  set(_name ${PROJECT_NAME})
+  set(_includes
+    "$<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>"
+    "$<INSTALL_INTERFACE:include/${_name}>")
+  set(_shared_messages "")
+  set(_static_messages "")
+  foreach(_package ${ARG_MESSAGES})
+    list(APPEND _shared_messages ${${_package}_SHARED_TARGETS})
+    list(APPEND _static_messages ${${_package}_TARGETS})
+  endforeach()
+
+  add_library(${_name} SHARED ${ARG_SOURCES})
+  set_target_properties(${_name} PROPERTIES
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  target_include_directories(${_name} PUBLIC ${_includes})
+  target_link_libraries(${_name} PUBLIC rclcpp ${_shared_messages})
+
+  add_library(${_name}_static STATIC ${ARG_SOURCES})
+  set_target_properties(${_name}_static PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_include_directories(${_name}_static PUBLIC ${_includes})
+  target_link_libraries(${_name}_static PUBLIC rclcpp::rclcpp ${_static_messages})
+  add_library(${_name}::${_name} ALIAS ${_name}_static)
+
+  install(DIRECTORY include/ DESTINATION include/${_name})
+  install(TARGETS ${_name} EXPORT export_${_name}
+    ARCHIVE DESTINATION lib
+    LIBRARY DESTINATION lib
+    RUNTIME DESTINATION bin)
+  rclcpp_lite_in_tree_config(${_name}
+    "set(${_name}_LIBRARIES ${_name}::${_name})\nset(${_name}_TARGETS ${_name}::${_name})\n")
+endfunction()

@@ -293,27 +293,41 @@ std::vector<GraphNode> graph_nodes(const NodeGraphInterface & graph, bool includ
   return nodes;
 }
 
-/// The node a `param` command names, once discovery has found it; ros2's words on stderr and
-/// nothing when it is not there (hidden ones count only with --include-hidden-nodes).
+/// The node or action a command names, with a leading '/'.
+std::string absolute_name(const Command & command)
+{
+  return command.name.rfind('/', 0) == 0 ? command.name : "/" + command.name;
+}
+
+/// What `find` finds of the node a command names, once discovery has found it; ros2's words on
+/// stderr and nothing when it is not there.
+template<typename FindT>
+auto wait_for_found(const Command & command, const NodeGraphInterface & graph, FindT find)
+-> decltype(find())
+{
+  if (!wait_for_discovery(graph, command.spin_time, [&]() {return find().has_value();})) {
+    return std::nullopt;
+  }
+  auto found = find();
+  if (!found) {
+    error("Node not found");
+  }
+  return found;
+}
+
+/// The node a `param` command names (hidden ones count only with --include-hidden-nodes).
 std::optional<GraphNode> wait_for_node(const Command & command, const NodeGraphInterface & graph)
 {
-  const std::string name = command.name.rfind('/', 0) == 0 ? command.name : "/" + command.name;
-  const auto find = [&]() -> std::optional<GraphNode> {
+  const std::string name = absolute_name(command);
+  return wait_for_found(
+    command, graph, [&]() -> std::optional<GraphNode> {
       for (const auto & node : graph_nodes(graph, command.include_hidden)) {
         if (node.fully_qualified_name == name) {
           return node;
         }
       }
       return std::nullopt;
-    };
-  if (!wait_for_discovery(graph, command.spin_time, [&]() {return find().has_value();})) {
-    return std::nullopt;
-  }
-  auto node = find();
-  if (!node) {
-    error("Node not found");
-  }
-  return node;
+    });
 }
 
 /// Spins `node` until `future` is ready. False, having said why unless the program is being
@@ -633,7 +647,7 @@ int action_info(const Command & command, const NodeGraphInterface & graph)
   if (!wait_for_discovery(graph, command.spin_time)) {
     return 0;
   }
-  const std::string name = command.name.rfind('/', 0) == 0 ? command.name : "/" + command.name;
+  const std::string name = absolute_name(command);
   const std::string feedback = name + "/_action/feedback";
   std::string type;
   for (const auto & action : actions_in(graph)) {
@@ -686,28 +700,20 @@ std::vector<std::string> lifecycle_nodes_in(const NodeGraphInterface & graph, bo
   return nodes;
 }
 
-/// The lifecycle node a command names, once discovery has found it; "Node not found" and
-/// nothing when it is not there.
+/// The lifecycle node a command names; a node that is not one is not found.
 std::optional<std::string> wait_for_lifecycle_node(
   const Command & command, const NodeGraphInterface & graph)
 {
-  const std::string name = command.name.rfind('/', 0) == 0 ? command.name : "/" + command.name;
-  const auto find = [&]() -> std::optional<std::string> {
+  const std::string name = absolute_name(command);
+  return wait_for_found(
+    command, graph, [&]() -> std::optional<std::string> {
       for (const auto & node : lifecycle_nodes_in(graph, command.include_hidden)) {
         if (node == name) {
           return node;
         }
       }
       return std::nullopt;
-    };
-  if (!wait_for_discovery(graph, command.spin_time, [&]() {return find().has_value();})) {
-    return std::nullopt;
-  }
-  auto node = find();
-  if (!node) {
-    error("Node not found");
-  }
-  return node;
+    });
 }
 
 /// Calls one of a lifecycle node's services; nullptr, having said why, when it does not answer.
