@@ -141,6 +141,20 @@ std::string join(const std::vector<std::string> & items)
   return out;
 }
 
+/// One name a line, or only how many there are.
+void print_names(const std::vector<std::string> & names, bool count_only)
+{
+  if (count_only) {
+    print(std::to_string(names.size()) + "\n");
+    return;
+  }
+  std::string out;
+  for (const auto & name : names) {
+    out += name + "\n";
+  }
+  print(out);
+}
+
 int node_list(const Command & command, const NodeGraphInterface & graph)
 {
   if (!wait_for_discovery(graph, command.spin_time)) {
@@ -152,15 +166,7 @@ int node_list(const Command & command, const NodeGraphInterface & graph)
       "WARNING: Be aware that are nodes in the graph that share an exact name, this can have "
       "unintended side effects.");
   }
-  if (command.count_only) {
-    print(std::to_string(nodes.size()) + "\n");
-    return 0;
-  }
-  std::string out;
-  for (const auto & node : nodes) {
-    out += node + "\n";
-  }
-  print(out);
+  print_names(nodes, command.count_only);
   return 0;
 }
 
@@ -748,15 +754,7 @@ int lifecycle_nodes(const Command & command, const NodeGraphInterface & graph)
     return 0;
   }
   const auto nodes = lifecycle_nodes_in(graph, command.all || command.include_hidden);
-  if (command.count_only) {
-    print(std::to_string(nodes.size()) + "\n");
-    return 0;
-  }
-  std::string out;
-  for (const auto & node : nodes) {
-    out += node + "\n";
-  }
-  print(out);
+  print_names(nodes, command.count_only);
   return 0;
 }
 
