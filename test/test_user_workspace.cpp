@@ -804,6 +804,125 @@ TEST_F(UserWorkspace, TurnByTurnsTheSimulatedBase)
   stop(base);
 }
 
+// One service of the turn_by action, served by the test: the requests as they came, the replies
+// as the test writes them.
+class RawActionService
+{
+public:
+  RawActionService(LoopbackPeer & peer, const std::string & service, const std::string & type)
+  : request_type_name_(type + "_Request_"), reply_type_name_(type + "_Response_"),
+    request_type_(e2e_raw_Octets4_desc, request_type_name_.c_str()),
+    reply_type_(e2e_raw_Octets4_desc, reply_type_name_.c_str()),
+    requests_(peer, "rq/turn_by/_action/" + service + "Request", request_type_.descriptor()),
+    replies_(peer, "rr/turn_by/_action/" + service + "Reply", reply_type_.descriptor())
+  {}
+
+  bool wait_matched() {return requests_.wait_matched(kWait) && replies_.wait_matched(kWait);}
+
+  /// The next request, encapsulation header first; empty when none came in time.
+  Bytes next_request()
+  {
+    if (!requests_.wait_for_samples(taken_ + 1, kWait)) {
+      return {};
+    }
+    return requests_.samples()[taken_++].payload;
+  }
+
+  /// Answers `request` with `body` (hex), echoing its request header.
+  void answer(const Bytes & request, const std::string & body)
+  {
+    replies_.write_serialized(from_hex("00010000" + to_hex(request).substr(8, 32) + body));
+  }
+
+private:
+  const std::string request_type_name_;
+  const std::string reply_type_name_;
+  const ImpostorType request_type_;
+  const ImpostorType reply_type_;
+  RawReader requests_;
+  Writer replies_;
+  size_t taken_ = 0;
+};
+
+// The client against a server written on Cyclone DDS's C API that answers with the bytes of a
+// Humble server: accepted with a zero stamp, EXECUTING, one feedback, the result. Then a second
+// goal whose server goes away before it ends.
+TEST_F(UserWorkspace, TurnByClientSpeaksTheActionProtocol)
+{
+  LoopbackPeer peer(kDomainId, kTag);
+  const std::string type = "turn_by::action::dds_::TurnBy";
+  RawActionService send_goal(peer, "send_goal", type + "_SendGoal");
+  RawActionService get_result(peer, "get_result", type + "_GetResult");
+  RawActionService cancel_goal(peer, "cancel_goal", "action_msgs::srv::dds_::CancelGoal");
+  const ImpostorType status_type(e2e_raw_Octets4_desc, "action_msgs::msg::dds_::GoalStatusArray_");
+  PeerQos latched;
+  latched.transient_local = true;
+  latched.depth = 1;
+  auto status =
+    std::make_unique<Writer>(peer, "rt/turn_by/_action/status", status_type.descriptor(), latched);
+  const std::string feedback_type_name = type + "_FeedbackMessage_";
+  const ImpostorType feedback_type(e2e_raw_Octets4_desc, feedback_type_name.c_str());
+  Writer feedback(peer, "rt/turn_by/_action/feedback", feedback_type.descriptor());
+
+  // Request body offsets, in hex digits: the encapsulation, the request header, then the goal id.
+  constexpr size_t kBody = 8 + 32;
+  auto run_client = [&](const char * angle) {
+      return std::make_unique<ChildProcess>(
+        "/bin/sh", workspace_program(example("turn_by", "turn_by_client"), {angle}));
+    };
+  auto goal_id_of = [&](const Bytes & request) {return to_hex(request).substr(kBody, 32);};
+  auto status_sample = [](const std::string & uuid, const char * status_hex) {
+      return from_hex("00010000" "01000000" + uuid + "03873b6be4d0df1e" + status_hex + "000000");
+    };
+
+  auto client = run_client("0.5");
+  ASSERT_TRUE(
+    send_goal.wait_matched() && get_result.wait_matched() &&
+    cancel_goal.wait_matched()) << client->output();
+  ASSERT_TRUE(status->wait_matched(kWait) && feedback.wait_matched(kWait)) << client->output();
+  const Bytes goal = send_goal.next_request();
+  ASSERT_FALSE(goal.empty()) << client->output();
+  const std::string uuid = goal_id_of(goal);
+  EXPECT_EQ(to_hex(goal).substr(kBody + 32), f64_hex(0.5));
+  send_goal.answer(goal, "01000000" "0000000000000000");
+  // The client asks for the result once the goal is accepted, before it ends.
+  const Bytes result = get_result.next_request();
+  ASSERT_FALSE(result.empty()) << client->output();
+  EXPECT_EQ(to_hex(result).substr(kBody), uuid);
+  status->write_serialized(status_sample(uuid, "02"));
+  feedback.write_serialized(from_hex("00010000" + uuid + f64_hex(0.25)));
+  ASSERT_TRUE(client->wait_for_text("Turned 0.250 rad so far", kWait)) << client->output();
+  get_result.answer(result, "04" "00000000000000" + f64_hex(0.5));
+  status->write_serialized(status_sample(uuid, "04"));
+  auto exit_status = client->wait_exit(kWait);
+  ASSERT_TRUE(exit_status.has_value()) << client->output();
+  EXPECT_TRUE(exited_cleanly(*exit_status)) << describe_status(*exit_status) << client->output();
+  EXPECT_TRUE(client->wait_for_text("Goal finished with status SUCCEEDED: turned 0.500 rad", kWait))
+    << client->output();
+
+  if (!E2E_BUNDLED_RCLCPP) {
+    return;  // Humble's client waits for ever for a result its server will not send
+  }
+  client = run_client("1.0");
+  const Bytes second = send_goal.next_request();
+  ASSERT_FALSE(second.empty()) << client->output();
+  send_goal.answer(second, "01000000" "0000000000000000");
+  ASSERT_FALSE(get_result.next_request().empty()) << client->output();
+  status->write_serialized(status_sample(goal_id_of(second), "02"));
+  ASSERT_TRUE(status->wait_for_acks(kWait)) << client->output();
+  status.reset();  // the server goes away
+  exit_status = client->wait_exit(kWait);
+  ASSERT_TRUE(exit_status.has_value()) << client->output();
+  EXPECT_TRUE(WIFEXITED(*exit_status) && WEXITSTATUS(*exit_status) == 1)
+    << describe_status(*exit_status);
+  EXPECT_TRUE(
+    client->wait_for_text(
+      "The server of action 'turn_by' went away before goal " + goal_id_of(second) +
+      " finished: ending it as UNKNOWN", kWait)) << client->output();
+  EXPECT_TRUE(client->wait_for_text("Goal finished with status UNKNOWN", kWait))
+    << client->output();
+}
+
 // The client's server dies mid-goal: once its participant's lease runs out, the result the
 // client waits for ends as UNKNOWN, with a warning that says why, where Humble's client would
 // wait for ever.
