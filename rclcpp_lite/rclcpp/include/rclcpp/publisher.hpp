@@ -25,6 +25,7 @@
 #include "rclcpp/macros.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
 #include "rclcpp/publisher_options.hpp"
+#include "rclcpp/serialized_message.hpp"
 #include "rclcpp/qos.hpp"
 #include "rclcpp/qos_event.hpp"
 
@@ -81,6 +82,8 @@ protected:
   /// Drops the message silently once the context is shut down; throws RCLError
   /// "failed to publish message: ..." when the middleware refuses it.
   void publish_type_erased(const void * message);
+  /// As above, for a message already serialized: its bytes go out as they are.
+  void publish_serialized(const rcl_serialized_message_t & serialized_message);
 
 private:
   std::shared_ptr<Context> context_;
@@ -126,6 +129,17 @@ public:
   publish(std::unique_ptr<T> msg)
   {
     publish_type_erased(msg.get());
+  }
+
+  /// A message of this publisher's type, serialized (as Serialization<MessageT> makes it).
+  void publish(const rcl_serialized_message_t & serialized_msg)
+  {
+    publish_serialized(serialized_msg);
+  }
+
+  void publish(const SerializedMessage & serialized_msg)
+  {
+    publish_serialized(serialized_msg.get_rcl_serialized_message());
   }
 };
 

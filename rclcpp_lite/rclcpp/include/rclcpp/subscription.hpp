@@ -29,6 +29,7 @@
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
 #include "rclcpp/qos.hpp"
 #include "rclcpp/qos_event.hpp"
+#include "rclcpp/serialized_message.hpp"
 #include "rclcpp/subscription_options.hpp"
 
 namespace rclcpp
@@ -73,6 +74,9 @@ public:
   {
     return in_use_by_wait_set_.exchange(in_use_state);
   }
+  /// Takes the next message as its bytes, unread; false when there was none.
+  bool take_serialized(SerializedMessage & message_out, MessageInfo & message_info_out);
+
   /// Whether the last take found a sample (a refused one, or one without data, included): the
   /// executor takes again until one finds nothing.
   bool last_take_found_sample() const

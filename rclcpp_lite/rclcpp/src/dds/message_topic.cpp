@@ -484,7 +484,7 @@ std::string dds_type_name(const MessageMembers & members)
 
 int32_t create_message_topic(
   int32_t participant, const std::string & dds_topic_name, const MessageMembers & members,
-  bool framed)
+  bool framed, const ddsi_sertype ** registered_type)
 {
   cdr::check_supported(members);
   auto * type = new MessageSertype();
@@ -501,6 +501,8 @@ int32_t create_message_topic(
     participant, dds_topic_name.c_str(), &registered, nullptr, nullptr, nullptr);
   if (topic < 0) {
     ddsi_sertype_unref(registered);
+  } else if (registered_type != nullptr) {
+    *registered_type = registered;
   }
   return topic;
 }
@@ -525,6 +527,41 @@ RCLCPP_LITE_HOT TakenSample take_message(
       deserialize_framed(members, payload, message, taken.header) :
       cdr::deserialize(members, payload.data(), payload.size(), message);
     taken.status = taken.refused == nullptr ? 1 : 0;
+  }
+  ddsi_serdata_unref(serdata);
+  return taken;
+}
+
+int32_t write_serialized_message(
+  int32_t writer, const ddsi_sertype * type, const uint8_t * payload, size_t size)
+{
+  ddsrt_iovec_t iov;
+  iov.iov_base = const_cast<uint8_t *>(payload);
+  iov.iov_len = static_cast<ddsrt_iov_len_t>(size);
+  ddsi_serdata * serdata = ddsi_serdata_from_ser_iov(type, SDK_DATA, 1, &iov, size);
+  if (serdata == nullptr) {
+    return DDS_RETCODE_OUT_OF_RESOURCES;
+  }
+  // dds_writecdr takes the reference.
+  return dds_writecdr(writer, serdata);
+}
+
+TakenSample take_serialized_message(int32_t reader, std::vector<uint8_t> & payload)
+{
+  TakenSample taken;
+  ddsi_serdata * serdata = nullptr;
+  dds_sample_info_t info;
+  const dds_return_t count = dds_takecdr(reader, &serdata, 1, &info, DDS_ANY_STATE);
+  if (count <= 0) {
+    taken.status = count;
+    return taken;
+  }
+  taken.found = true;
+  taken.publication_handle = info.publication_handle;
+  taken.source_timestamp = info.source_timestamp;
+  if (info.valid_data && serdata->kind == SDK_DATA) {
+    payload = static_cast<const MessageSerdata *>(serdata)->payload;
+    taken.status = 1;
   }
   ddsi_serdata_unref(serdata);
   return taken;

@@ -23,9 +23,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "rosidl_runtime_c/message_type_support_struct.h"
 #include "rosidl_typesupport_introspection_cpp/message_introspection.hpp"
+
+struct ddsi_sertype;
 
 namespace rclcpp
 {
@@ -60,7 +63,8 @@ struct FramedMessage
 /// carried.
 int32_t create_message_topic(
   int32_t participant, const std::string & dds_topic_name,
-  const rosidl_typesupport_introspection_cpp::MessageMembers & members, bool framed = false);
+  const rosidl_typesupport_introspection_cpp::MessageMembers & members, bool framed = false,
+  const ddsi_sertype ** registered_type = nullptr);
 
 /// What one take from a reader of a message topic found.
 struct TakenSample
@@ -83,6 +87,14 @@ struct TakenSample
 TakenSample take_message(
   int32_t reader, const rosidl_typesupport_introspection_cpp::MessageMembers & members,
   void * message, bool framed = false);
+
+/// Writes `size` bytes as a sample of `type`, the writer's (unframed) type, as they are: a
+/// message's payload, encapsulation header first. A DDS return code.
+int32_t write_serialized_message(
+  int32_t writer, const ddsi_sertype * type, const uint8_t * payload, size_t size);
+
+/// As take_message, but the sample's payload is copied into `payload` as it came, unread.
+TakenSample take_serialized_message(int32_t reader, std::vector<uint8_t> & payload);
 
 }  // namespace detail
 }  // namespace rclcpp

@@ -189,20 +189,23 @@ Participant::~Participant()
 
 int32_t Participant::topic(
   const rosidl_typesupport_introspection_cpp::MessageMembers & members,
-  const std::string & dds_topic_name, bool framed)
+  const std::string & dds_topic_name, bool framed, const ddsi_sertype ** type)
 {
   const TopicKey key{dds_topic_name, &members, framed};
   std::lock_guard<std::mutex> lock(topics_mutex_);
   auto found = topics_.find(key);
-  if (found != topics_.end()) {
-    return found->second;
+  if (found == topics_.end()) {
+    Topic made{0, nullptr};
+    made.topic = create_message_topic(participant_, dds_topic_name, members, framed, &made.type);
+    if (made.topic < 0) {
+      RCLCPP_LITE_THROW_DDS_ERROR("failed to create topic '" + dds_topic_name + "'", made.topic);
+    }
+    found = topics_.emplace(key, made).first;
   }
-  const int32_t topic = create_message_topic(participant_, dds_topic_name, members, framed);
-  if (topic < 0) {
-    RCLCPP_LITE_THROW_DDS_ERROR("failed to create topic '" + dds_topic_name + "'", topic);
+  if (type != nullptr) {
+    *type = found->second.type;
   }
-  topics_.emplace(key, topic);
-  return topic;
+  return found->second.topic;
 }
 
 std::array<uint8_t, 16> Participant::next_service_endpoint_id()

@@ -32,6 +32,8 @@
 #include "dds/security_properties.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_introspection.hpp"
 
+struct ddsi_sertype;
+
 namespace rclcpp
 {
 namespace detail
@@ -55,10 +57,12 @@ public:
 
   /// The topic `dds_topic_name` for the type, made once per name and type: one name may carry
   /// several types, each on a topic entity of its own, and a reader only ever gets samples of
-  /// its own type. Throws RCLError on failure.
+  /// its own type. Throws RCLError on failure. `type`, when given, is set to the topic's type,
+  /// which lives as long as the topic.
   int32_t topic(
     const rosidl_typesupport_introspection_cpp::MessageMembers & members,
-    const std::string & dds_topic_name, bool framed = false);
+    const std::string & dds_topic_name, bool framed = false,
+    const ddsi_sertype ** type = nullptr);
 
   /// The next id of a service or client of this participant, as ROS 2 hands them out: the
   /// participant's 12-byte GUID prefix, then a big-endian count from 1. Safe from any thread.
@@ -77,7 +81,12 @@ private:
   std::mutex topics_mutex_;
   // DDS topic name, the type's members, framed or not
   using TopicKey = std::tuple<std::string, const void *, bool>;
-  std::map<TopicKey, int32_t> topics_;
+  struct Topic
+  {
+    int32_t topic;
+    const ddsi_sertype * type;
+  };
+  std::map<TopicKey, Topic> topics_;
   std::atomic<uint32_t> service_endpoints_{0};
   std::unique_ptr<DiscoveryInfo> discovery_;
   std::unique_ptr<GraphCache> graph_cache_;

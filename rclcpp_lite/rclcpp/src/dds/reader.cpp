@@ -81,6 +81,11 @@ RCLCPP_LITE_HOT TakenSample Reader::take(void * message)
   return take_message(reader_, members_, message, framed_);
 }
 
+TakenSample Reader::take_serialized(std::vector<uint8_t> & payload)
+{
+  return take_serialized_message(reader_, payload);
+}
+
 size_t Reader::matched_count() const
 {
   dds_subscription_matched_status_t status;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dds/endpoint_events.hpp"
 #include "dds/endpoint_topic.hpp"
@@ -55,6 +56,8 @@ public:
   /// Takes the next sample into `message`, a message of the reader's type; on a framed topic
   /// the header comes with it.
   TakenSample take(void * message);
+  /// Takes the next sample as the bytes that came, unread.
+  TakenSample take_serialized(std::vector<uint8_t> & payload);
   /// The condition that triggers while a sample waits to be taken.
   int32_t read_condition() const {return read_condition_;}
 

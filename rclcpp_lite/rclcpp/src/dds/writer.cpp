@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "dds/error.hpp"
+#include "dds/message_topic.hpp"
 #include "dds/qos_mapping.hpp"
 #include "hot_path.hpp"
 
@@ -51,7 +52,7 @@ Writer::Writer(
 : participant_(std::move(participant)), graph_node_(graph_node)
 {
   const int32_t dds_topic =
-    participant_->topic(*topic.members, topic.dds_topic_name, topic.framed);
+    participant_->topic(*topic.members, topic.dds_topic_name, topic.framed, &type_);
   dds_qos_t * dds_qos = make_endpoint_qos(qos);
   // Records go to /rosout under the logging mutex, from every thread that logs. Humble's
   // writer waits for ever when a reader stops acknowledging (a tool under SIGSTOP) and its
@@ -82,6 +83,11 @@ Writer::~Writer()
 RCLCPP_LITE_HOT int32_t Writer::write(const void * message)
 {
   return dds_write(writer_, message);
+}
+
+int32_t Writer::write_serialized(const uint8_t * payload, size_t size)
+{
+  return write_serialized_message(writer_, type_, payload, size);
 }
 
 size_t Writer::matched_count() const

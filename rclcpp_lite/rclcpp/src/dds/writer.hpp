@@ -28,6 +28,8 @@
 #include "rclcpp/qos.hpp"
 #include "rclcpp/qos_event.hpp"
 
+struct ddsi_sertype;
+
 namespace rclcpp
 {
 namespace detail
@@ -55,6 +57,8 @@ public:
   /// Serializes `message`, a message of the writer's type (a FramedMessage on a framed topic),
   /// and sends it. A DDS return code.
   int32_t write(const void * message);
+  /// Sends `size` bytes, a serialized message of the writer's type, as they are.
+  int32_t write_serialized(const uint8_t * payload, size_t size);
 
   size_t matched_count() const;
   /// As Reader::report_events, for the writer's events.
@@ -79,6 +83,7 @@ private:
   uint64_t graph_node_;
   Gid gid_{};
   int32_t writer_ = 0;
+  const ddsi_sertype * type_ = nullptr;
   uint32_t event_kinds_ = 0;
 };
 

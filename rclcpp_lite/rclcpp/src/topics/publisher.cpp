@@ -107,4 +107,24 @@ RCLCPP_LITE_HOT void PublisherBase::publish_type_erased(const void * message)
   }
 }
 
+void PublisherBase::publish_serialized(const rcl_serialized_message_t & serialized_message)
+{
+  if (!context_->is_valid()) {
+    return;
+  }
+  const int32_t ret =
+    writer_->write_serialized(serialized_message.buffer, serialized_message.buffer_length);
+  if (ret < 0) {
+    if (!context_->is_valid()) {
+      return;
+    }
+    exceptions::throw_from_rcl_error(
+      exceptions::RCLErrorBase(
+        exceptions::RCL_RET_ERROR,
+        "failed to publish serialized data (" + detail::dds_error_text(ret) + ")", __FILE__,
+        __LINE__),
+      "failed to publish serialized message");
+  }
+}
+
 }  // namespace rclcpp

@@ -16,8 +16,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dds/error.hpp"
 #include "dds/reader.hpp"
@@ -100,6 +102,34 @@ RCLCPP_LITE_HOT bool SubscriptionBase::take_type_erased(void * message, MessageI
   }
   message_info.get_rmw_message_info().source_timestamp = taken.source_timestamp;
   return taken.status > 0;
+}
+
+bool SubscriptionBase::take_serialized(
+  SerializedMessage & message_out, MessageInfo & message_info_out)
+{
+  std::vector<uint8_t> payload;
+  const detail::TakenSample taken = reader_->take_serialized(payload);
+  last_take_found_sample_.store(taken.found, std::memory_order_relaxed);
+  if (taken.status < 0) {
+    RCLCPP_ERROR(
+      rclcpp::get_logger("rclcpp"), "executor %s '%s' unexpectedly failed: %s",
+      "taking a serialized message from topic", topic_name_.c_str(),
+      detail::dds_error_text(taken.status).c_str());
+    return false;
+  }
+  if (taken.status == 0) {
+    return false;
+  }
+  if (message_out.capacity() < payload.size()) {
+    message_out.reserve(payload.size());
+  }
+  rcl_serialized_message_t & out = message_out.get_rcl_serialized_message();
+  if (!payload.empty()) {
+    std::memcpy(out.buffer, payload.data(), payload.size());
+  }
+  out.buffer_length = payload.size();
+  message_info_out.get_rmw_message_info().source_timestamp = taken.source_timestamp;
+  return true;
 }
 
 }  // namespace rclcpp

@@ -1,0 +1,263 @@
+// Copyright 2026 The base_exercise authors
+//
+// Licensed under the Apache License, Version 2.0 (the "License");
+// you may not use this file except in compliance with the License.
+// You may obtain a copy of the License at
+//
+//     http://www.apache.org/licenses/LICENSE-2.0
+//
+// Unless required by applicable law or agreed to in writing, software
+// distributed under the License is distributed on an "AS IS" BASIS,
+// WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.
+// See the License for the specific language governing permissions and
+// limitations under the License.
+
+
+// Messages in their serialized form: Serialization, SerializedMessage, and publishing and taking
+// them as bytes over Cyclone DDS on loopback.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "geometry_msgs/msg/twist.hpp"
+#include "hex.hpp"
+#include "rclcpp/rclcpp.hpp"
+#include "rclcpp/serialization.hpp"
+#include "rclcpp/serialized_message.hpp"
+
+namespace
+{
+
+using namespace std::chrono_literals;
+using geometry_msgs::msg::Twist;
+
+constexpr int kDomainId = 62;
+
+// As rclcpp 16.0.11 with rmw_cyclonedds_cpp 1.3.4 serialises a Twist with all six values set.
+const char kTwist123456[] =
+  "00010000000000000000f03f00000000000000400000000000000840000000000000104000000000000014400000"
+  "000000001840";
+
+Twist twist_123456()
+{
+  Twist twist;
+  twist.linear.x = 1.0;
+  twist.linear.y = 2.0;
+  twist.linear.z = 3.0;
+  twist.angular.x = 4.0;
+  twist.angular.y = 5.0;
+  twist.angular.z = 6.0;
+  return twist;
+}
+
+std::string hex_of(const rclcpp::SerializedMessage & message)
+{
+  const auto & raw = message.get_rcl_serialized_message();
+  return to_hex(std::vector<uint8_t>(raw.buffer, raw.buffer + raw.buffer_length));
+}
+
+rclcpp::SerializedMessage serialized_from_hex(const std::string & hex)
+{
+  const std::vector<uint8_t> bytes = from_hex(hex);
+  rclcpp::SerializedMessage message(bytes.size());
+  if (!bytes.empty()) {
+    std::memcpy(message.get_rcl_serialized_message().buffer, bytes.data(), bytes.size());
+  }
+  message.get_rcl_serialized_message().buffer_length = bytes.size();
+  return message;
+}
+
+TEST(Serialization, MakesAndReadsHumblesBytes)
+{
+  rclcpp::Serialization<Twist> serialization;
+  rclcpp::SerializedMessage serialized;
+  const Twist twist = twist_123456();
+  serialization.serialize_message(&twist, &serialized);
+  EXPECT_EQ(hex_of(serialized), kTwist123456);
+  EXPECT_EQ(serialized.size(), 52u);
+  EXPECT_GE(serialized.capacity(), 52u);
+
+  Twist back;
+  serialization.deserialize_message(&serialized, &back);
+  EXPECT_EQ(back, twist);
+
+  // Serialized again into the same message, it holds only the new bytes.
+  serialization.serialize_message(&back, &serialized);
+  EXPECT_EQ(hex_of(serialized), kTwist123456);
+}
+
+TEST(Serialization, RefusesWhatIsNoMessage)
+{
+  rclcpp::Serialization<Twist> serialization;
+  Twist twist;
+  rclcpp::SerializedMessage serialized;
+  struct Case
+  {
+    const char * label;
+    std::string hex;
+  };
+  const Case cases[] = {
+    {"empty", ""},
+    {"header only, no fields", "00010000"},
+    {"cut short", std::string(kTwist123456).substr(0, 60)},
+    {"unknown encapsulation", "0009000000000000"},
+  };
+  for (const Case & c : cases) {
+    const rclcpp::SerializedMessage bad = serialized_from_hex(c.hex);
+    try {
+      serialization.deserialize_message(&bad, &twist);
+      ADD_FAILURE() << "accepted: " << c.label;
+    } catch (const rclcpp::exceptions::RCLError & error) {
+      EXPECT_EQ(std::string(error.what()).rfind("Failed to deserialize ROS message.: ", 0), 0u)
+        << c.label << ": " << error.what();
+    }
+  }
+  const auto expect_text = [](const std::function<void()> & call, const char * text) {
+      try {
+        call();
+        ADD_FAILURE() << "no error: " << text;
+      } catch (const std::runtime_error & error) {
+        EXPECT_STREQ(error.what(), text);
+      }
+    };
+  expect_text(
+    [&] {serialization.serialize_message(nullptr, &serialized);},
+    "ROS message is nullpointer.");
+  expect_text(
+    [&] {serialization.serialize_message(&twist, nullptr);},
+    "Serialized message is nullpointer.");
+  expect_text(
+    [&] {serialization.deserialize_message(nullptr, &twist);},
+    "Serialized message is nullpointer.");
+  expect_text(
+    [&] {serialization.deserialize_message(&serialized, nullptr);},
+    "ROS message is nullpointer.");
+  expect_text([] {rclcpp::SerializationBase base(nullptr);}, "Typesupport is nullpointer.");
+}
+
+TEST(SerializedMessages, CopyMoveAndReleaseKeepTheBytes)
+{
+  rclcpp::SerializedMessage original = serialized_from_hex(kTwist123456);
+  rclcpp::SerializedMessage copy(original);
+  EXPECT_EQ(hex_of(copy), kTwist123456);
+  EXPECT_NE(copy.get_rcl_serialized_message().buffer, original.get_rcl_serialized_message().buffer);
+
+  rclcpp::SerializedMessage moved(std::move(copy));
+  EXPECT_EQ(hex_of(moved), kTwist123456);
+  EXPECT_EQ(copy.size(), 0u);  // NOLINT(bugprone-use-after-move): left empty, and usable
+  copy = original;
+  EXPECT_EQ(hex_of(copy), kTwist123456);
+
+  rclcpp::SerializedMessage assigned;
+  assigned = std::move(moved);
+  EXPECT_EQ(hex_of(assigned), kTwist123456);
+
+  rcl_serialized_message_t released = assigned.release_rcl_serialized_message();
+  EXPECT_EQ(assigned.size(), 0u);
+  EXPECT_EQ(released.buffer_length, 52u);
+  rclcpp::SerializedMessage adopted(std::move(released));
+  EXPECT_EQ(hex_of(adopted), kTwist123456);
+  EXPECT_EQ(released.buffer, nullptr);
+
+  adopted.reserve(8);  // smaller: cut to it
+  EXPECT_EQ(adopted.capacity(), 8u);
+  EXPECT_EQ(adopted.size(), 8u);
+  assigned.reserve(100);  // after a release: a fresh buffer
+  EXPECT_EQ(assigned.capacity(), 100u);
+}
+
+/// Publishing and taking bytes between two nodes of one context.
+class SerializedTopics : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    // test_wait_set's domain; the discovery tag keeps the two apart.
+    setenv("ROS_LOCALHOST_ONLY", "1", 1);
+    setenv(
+      "CYCLONEDDS_URI",
+      "<CycloneDDS><Domain><Discovery><Tag>serialized</Tag></Discovery></Domain></CycloneDDS>",
+      1);
+    const char * argv[] = {"test_serialized_messages"};
+    rclcpp::InitOptions options;
+    options.set_domain_id(kDomainId);
+    context_ = std::make_shared<rclcpp::Context>();
+    context_->init(1, argv, options);
+    node_ = std::make_shared<rclcpp::Node>("bytes", rclcpp::NodeOptions().context(context_));
+  }
+
+  void TearDown() override
+  {
+    node_.reset();
+    context_->shutdown("test done");
+    unsetenv("CYCLONEDDS_URI");
+  }
+
+  template<typename PublisherT, typename SubscriptionT>
+  static bool matched(const PublisherT & publisher, const SubscriptionT & subscription)
+  {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (publisher->get_subscription_count() > 0 && subscription->get_publisher_count() > 0) {
+        return true;
+      }
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
+  }
+
+  rclcpp::Context::SharedPtr context_;
+  rclcpp::Node::SharedPtr node_;
+};
+
+TEST_F(SerializedTopics, BytesPublishedArriveAsTheMessageAndTakenAsTheBytes)
+{
+  auto publisher = node_->create_publisher<Twist>("/bytes", 10);
+  auto subscription =
+    node_->create_subscription<Twist>("/bytes", 10, [](Twist::ConstSharedPtr) {});
+  ASSERT_TRUE(matched(publisher, subscription));
+
+  // Bytes out, a message in.
+  publisher->publish(serialized_from_hex(kTwist123456));
+  Twist taken;
+  rclcpp::MessageInfo info;
+  bool got = false;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!(got = subscription->take(taken, info)) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_TRUE(got);
+  EXPECT_EQ(taken, twist_123456());
+
+  // A message out, bytes in; the plain rcl form goes out the same way.
+  publisher->publish(twist_123456());
+  rclcpp::SerializedMessage bytes;
+  got = false;
+  while (!(got = subscription->take_serialized(bytes, info)) &&
+    std::chrono::steady_clock::now() < deadline)
+  {
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_TRUE(got);
+  EXPECT_EQ(hex_of(bytes), kTwist123456);
+  EXPECT_NE(info.get_rmw_message_info().source_timestamp, 0);
+  publisher->publish(bytes.get_rcl_serialized_message());
+  got = false;
+  while (!(got = subscription->take(taken, info)) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_TRUE(got);
+  EXPECT_EQ(taken, twist_123456());
+  EXPECT_FALSE(subscription->take_serialized(bytes, info));
+}
+
+}  // namespace
