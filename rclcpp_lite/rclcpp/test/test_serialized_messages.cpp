@@ -153,7 +153,7 @@ TEST(SerializedMessages, CopyMoveAndReleaseKeepTheBytes)
 
   rclcpp::SerializedMessage moved(std::move(copy));
   EXPECT_EQ(hex_of(moved), kTwist123456);
-  EXPECT_EQ(copy.size(), 0u);  // NOLINT(bugprone-use-after-move): left empty, and usable
+  EXPECT_EQ(copy.size(), 0u);  // left empty, and usable
   copy = original;
   EXPECT_EQ(hex_of(copy), kTwist123456);
 
