@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -258,6 +259,47 @@ TEST_F(SerializedTopics, BytesPublishedArriveAsTheMessageAndTakenAsTheBytes)
   ASSERT_TRUE(got);
   EXPECT_EQ(taken, twist_123456());
   EXPECT_FALSE(subscription->take_serialized(bytes, info));
+}
+
+TEST_F(SerializedTopics, SubscriptionOfBytesGetsTheBytes)
+{
+  auto publisher = node_->create_publisher<Twist>("/bytes", 10);
+  std::vector<std::string> heard;
+  auto as_shared = node_->create_subscription<Twist>(
+    "/bytes", 10, [&heard](std::shared_ptr<rclcpp::SerializedMessage> message) {
+      heard.push_back("shared " + hex_of(*message));
+    });
+  auto as_reference = node_->create_subscription<Twist>(
+    "/bytes", 10,
+    [&heard](const rclcpp::SerializedMessage & message, const rclcpp::MessageInfo & info) {
+      heard.push_back(
+        std::string(info.get_rmw_message_info().source_timestamp != 0 ? "stamped " : "") +
+        hex_of(message));
+    });
+  auto as_unique = node_->create_subscription<Twist>(
+    "/bytes", 10, [&heard](std::unique_ptr<rclcpp::SerializedMessage> message) {
+      heard.push_back("unique " + hex_of(*message));
+    });
+  ASSERT_TRUE(matched(publisher, as_shared));
+  ASSERT_TRUE(matched(publisher, as_reference));
+  ASSERT_TRUE(matched(publisher, as_unique));
+  publisher->publish(twist_123456());
+  rclcpp::executors::SingleThreadedExecutor executor(
+    [this] {
+      rclcpp::ExecutorOptions options;
+      options.context = context_;
+      return options;
+    }());
+  executor.add_node(node_);
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (heard.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+    executor.spin_some(100ms);
+  }
+  std::sort(heard.begin(), heard.end());
+  EXPECT_EQ(
+    heard, (std::vector<std::string>{
+      std::string("shared ") + kTwist123456, std::string("stamped ") + kTwist123456,
+      std::string("unique ") + kTwist123456}));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 
 #include "rclcpp/function_traits.hpp"
 #include "rclcpp/message_info.hpp"
+#include "rclcpp/serialized_message.hpp"
 
 namespace rclcpp
 {
@@ -64,11 +65,43 @@ public:
     ConstRefSharedConstPtrCallback, ConstRefSharedConstPtrWithInfoCallback,
     SharedPtrCallback, SharedPtrWithInfoCallback>;
 
+  // The message's bytes, as they came: the subscription takes them unread.
+  using ConstRefSerializedMessageCallback = std::function<void (const SerializedMessage &)>;
+  using ConstRefSerializedMessageWithInfoCallback =
+    std::function<void (const SerializedMessage &, const MessageInfo &)>;
+  using UniquePtrSerializedMessageCallback =
+    std::function<void (std::unique_ptr<SerializedMessage>)>;
+  using UniquePtrSerializedMessageWithInfoCallback =
+    std::function<void (std::unique_ptr<SerializedMessage>, const MessageInfo &)>;
+  using SharedConstPtrSerializedMessageCallback =
+    std::function<void (std::shared_ptr<const SerializedMessage>)>;
+  using SharedConstPtrSerializedMessageWithInfoCallback =
+    std::function<void (std::shared_ptr<const SerializedMessage>, const MessageInfo &)>;
+  using ConstRefSharedConstPtrSerializedMessageCallback =
+    std::function<void (const std::shared_ptr<const SerializedMessage> &)>;
+  using ConstRefSharedConstPtrSerializedMessageWithInfoCallback =
+    std::function<void (const std::shared_ptr<const SerializedMessage> &, const MessageInfo &)>;
+  using SharedPtrSerializedMessageCallback =
+    std::function<void (std::shared_ptr<SerializedMessage>)>;
+  using SharedPtrSerializedMessageWithInfoCallback =
+    std::function<void (std::shared_ptr<SerializedMessage>, const MessageInfo &)>;
+
+  using SerializedVariant = std::variant<
+    std::monostate,
+    ConstRefSerializedMessageCallback, ConstRefSerializedMessageWithInfoCallback,
+    UniquePtrSerializedMessageCallback, UniquePtrSerializedMessageWithInfoCallback,
+    SharedConstPtrSerializedMessageCallback, SharedConstPtrSerializedMessageWithInfoCallback,
+    ConstRefSharedConstPtrSerializedMessageCallback,
+    ConstRefSharedConstPtrSerializedMessageWithInfoCallback,
+    SharedPtrSerializedMessageCallback, SharedPtrSerializedMessageWithInfoCallback>;
+
   template<typename CallbackT>
   AnySubscriptionCallback & set(CallbackT callback)
   {
     using function_traits::same_arguments;
-    if constexpr (same_arguments<CallbackT, SharedPtrCallback>::value) {
+    if constexpr (is_serialized<CallbackT>()) {
+      set_serialized(std::move(callback));
+    } else if constexpr (same_arguments<CallbackT, SharedPtrCallback>::value) {
       set_deprecated(SharedPtrCallback(std::move(callback)));
     } else if constexpr (same_arguments<CallbackT, SharedPtrWithInfoCallback>::value) {
       set_deprecated(SharedPtrWithInfoCallback(std::move(callback)));
@@ -108,6 +141,38 @@ public:
     callback_ = std::move(callback);
   }
 
+  /// Whether the callback takes the message's bytes rather than the message.
+  bool is_serialized_message_callback() const {return serialized_callback_.index() != 0;}
+
+  /// For a callback of the message's bytes: as dispatch() does with a message.
+  void dispatch_serialized(
+    std::shared_ptr<SerializedMessage> message, const MessageInfo & message_info)
+  {
+    std::visit(
+      [&message, &message_info](auto & callback) {
+        using T = std::decay_t<decltype(callback)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          throw std::runtime_error("dispatch called on an unset AnySubscriptionCallback");
+        } else if constexpr (std::is_same_v<T, ConstRefSerializedMessageCallback>) {
+          callback(*message);
+        } else if constexpr (std::is_same_v<T, ConstRefSerializedMessageWithInfoCallback>) {
+          callback(*message, message_info);
+        } else if constexpr (std::is_same_v<T, UniquePtrSerializedMessageCallback>) {
+          callback(std::make_unique<SerializedMessage>(std::move(*message)));
+        } else if constexpr (std::is_same_v<T, UniquePtrSerializedMessageWithInfoCallback>) {
+          callback(std::make_unique<SerializedMessage>(std::move(*message)), message_info);
+        } else if constexpr (
+          std::is_same_v<T, SharedConstPtrSerializedMessageCallback>||
+          std::is_same_v<T, ConstRefSharedConstPtrSerializedMessageCallback>||
+          std::is_same_v<T, SharedPtrSerializedMessageCallback>)
+        {
+          callback(message);
+        } else {
+          callback(message, message_info);
+        }
+      }, serialized_callback_);
+  }
+
   /// Shared-pointer forms get this very message; unique-pointer forms get a copy of their own.
   void dispatch(std::shared_ptr<MessageT> message, const MessageInfo & message_info)
   {
@@ -139,6 +204,33 @@ private:
     return function_traits::same_arguments<CallbackT, SignatureT>::value;
   }
 
+  template<typename CallbackT>
+  static constexpr bool is_serialized()
+  {
+    return takes<CallbackT, ConstRefSerializedMessageCallback>() ||
+           takes<CallbackT, ConstRefSerializedMessageWithInfoCallback>() ||
+           takes<CallbackT, UniquePtrSerializedMessageCallback>() ||
+           takes<CallbackT, UniquePtrSerializedMessageWithInfoCallback>() ||
+           takes<CallbackT, SharedConstPtrSerializedMessageCallback>() ||
+           takes<CallbackT, SharedConstPtrSerializedMessageWithInfoCallback>() ||
+           takes<CallbackT, ConstRefSharedConstPtrSerializedMessageCallback>() ||
+           takes<CallbackT, ConstRefSharedConstPtrSerializedMessageWithInfoCallback>() ||
+           takes<CallbackT, SharedPtrSerializedMessageCallback>() ||
+           takes<CallbackT, SharedPtrSerializedMessageWithInfoCallback>();
+  }
+
+  /// Into the first form of the serialized variant the callback takes.
+  template<typename CallbackT, size_t Index = 1>
+  void set_serialized(CallbackT callback)
+  {
+    using Form = std::variant_alternative_t<Index, SerializedVariant>;
+    if constexpr (takes<CallbackT, Form>()) {
+      serialized_callback_ = Form(std::move(callback));
+    } else {
+      set_serialized<CallbackT, Index + 1>(std::move(callback));
+    }
+  }
+
   template<typename T>
   static constexpr bool passes_pointer_alone()
   {
@@ -148,6 +240,7 @@ private:
   }
 
   Variant callback_;
+  SerializedVariant serialized_callback_;
 };
 
 }  // namespace rclcpp

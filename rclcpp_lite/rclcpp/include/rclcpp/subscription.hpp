@@ -141,6 +141,14 @@ public:
 
   void take_and_dispatch() override
   {
+    if (callback_.is_serialized_message_callback()) {
+      auto serialized = std::make_shared<SerializedMessage>();
+      MessageInfo serialized_info;
+      if (take_serialized(*serialized, serialized_info)) {
+        callback_.dispatch_serialized(std::move(serialized), serialized_info);
+      }
+      return;
+    }
     std::shared_ptr<ROSMessageT> message = message_memory_strategy_->borrow_message();
     MessageInfo message_info;
     if (take_type_erased(message.get(), message_info)) {
