@@ -161,11 +161,7 @@ public:
           callback(std::make_unique<SerializedMessage>(std::move(*message)));
         } else if constexpr (std::is_same_v<T, UniquePtrSerializedMessageWithInfoCallback>) {
           callback(std::make_unique<SerializedMessage>(std::move(*message)), message_info);
-        } else if constexpr (
-          std::is_same_v<T, SharedConstPtrSerializedMessageCallback>||
-          std::is_same_v<T, ConstRefSharedConstPtrSerializedMessageCallback>||
-          std::is_same_v<T, SharedPtrSerializedMessageCallback>)
-        {
+        } else if constexpr (passes_serialized_pointer_alone<T>()) {
           callback(message);
         } else {
           callback(message, message_info);
@@ -202,6 +198,14 @@ private:
   static constexpr bool takes()
   {
     return function_traits::same_arguments<CallbackT, SignatureT>::value;
+  }
+
+  template<typename T>
+  static constexpr bool passes_serialized_pointer_alone()
+  {
+    return std::is_same<T, SharedConstPtrSerializedMessageCallback>::value ||
+           std::is_same<T, ConstRefSharedConstPtrSerializedMessageCallback>::value ||
+           std::is_same<T, SharedPtrSerializedMessageCallback>::value;
   }
 
   template<typename CallbackT>
