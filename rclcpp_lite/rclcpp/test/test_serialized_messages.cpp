@@ -302,4 +302,61 @@ TEST_F(SerializedTopics, SubscriptionOfBytesGetsTheBytes)
       std::string("unique ") + kTwist123456}));
 }
 
+TEST_F(SerializedTopics, GenericEndpointsFindTheirTypeByName)
+{
+  // Found in the type support library of its package, as a program that never heard of the
+  // type finds it.
+  auto publisher =
+    node_->create_generic_publisher("/generic", "geometry_msgs/msg/Twist", rclcpp::QoS(10));
+  std::vector<std::string> heard;
+  auto generic = node_->create_generic_subscription(
+    "/generic", "geometry_msgs/Twist", rclcpp::QoS(10),
+    [&heard](std::shared_ptr<rclcpp::SerializedMessage> message) {
+      heard.push_back(hex_of(*message));
+    });
+  auto typed = node_->create_subscription<Twist>(
+    "/generic", 10, [&heard](Twist::ConstSharedPtr twist) {
+      heard.push_back(twist->angular.z == 6.0 ? "typed" : "typed, wrong");
+    });
+  ASSERT_TRUE(matched(publisher, generic));
+  ASSERT_TRUE(matched(publisher, typed));
+  EXPECT_EQ(
+    node_->get_topic_names_and_types().at("/generic"),
+    std::vector<std::string>{"geometry_msgs/msg/Twist"});
+  publisher->publish(serialized_from_hex(kTwist123456));
+  rclcpp::ExecutorOptions options;
+  options.context = context_;
+  rclcpp::executors::SingleThreadedExecutor executor(options);
+  executor.add_node(node_);
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (heard.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    executor.spin_some(100ms);
+  }
+  std::sort(heard.begin(), heard.end());
+  EXPECT_EQ(heard, (std::vector<std::string>{kTwist123456, "typed"}));
+
+  struct Case
+  {
+    const char * type;
+    const char * error;
+  };
+  const Case refused[] = {
+    {"Twist", "is not of the form package/type"},
+    {"geometry_msgs/msg/", "is not of the form package/type"},
+    {"../geometry_msgs/msg/Twist", "is not of the form package/type"},
+    {"geometry_msgs/msg/Twist/extra", "is not of the form package/type"},
+    {"geometry_msgs/msg/NoSuchType", "Failed to find the type support of"},
+    {"no_such_package/msg/Twist", "no libno_such_package__rosidl_typesupport_introspection_cpp"},
+  };
+  for (const Case & c : refused) {
+    try {
+      node_->create_generic_publisher("/generic_refused", c.type, rclcpp::QoS(10));
+      ADD_FAILURE() << "made: " << c.type;
+    } catch (const std::runtime_error & error) {
+      EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos)
+        << c.type << ": " << error.what();
+    }
+  }
+}
+
 }  // namespace

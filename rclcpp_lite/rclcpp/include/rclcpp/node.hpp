@@ -32,6 +32,8 @@
 #include "rclcpp/context.hpp"
 #include "rclcpp/detail/qos_parameters.hpp"
 #include "rclcpp/exceptions/exceptions.hpp"
+#include "rclcpp/generic_publisher.hpp"
+#include "rclcpp/generic_subscription.hpp"
 #include "rclcpp/logger.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
@@ -153,6 +155,36 @@ public:
       node_base_->resolve_topic_name(topic_name), qos, "subscription");
     auto subscription = std::make_shared<SubscriptionT>(
       node_base_.get(), topic_name, actual_qos, std::move(any_callback), options, msg_mem_strat);
+    node_base_->add_subscription(subscription, options.callback_group);
+    return subscription;
+  }
+
+  /// A publisher of `topic_type` ("<package>/msg/<Type>"), found by name at run time; throws
+  /// std::runtime_error when there is no such type.
+  template<typename AllocatorT = std::allocator<void>>
+  std::shared_ptr<rclcpp::GenericPublisher> create_generic_publisher(
+    const std::string & topic_name, const std::string & topic_type, const rclcpp::QoS & qos,
+    const PublisherOptionsWithAllocator<AllocatorT> & options =
+    PublisherOptionsWithAllocator<AllocatorT>())
+  {
+    auto publisher = std::make_shared<rclcpp::GenericPublisher>(
+      node_base_.get(), std::make_shared<detail::MessageTypeLibrary>(topic_type), topic_name,
+      qos, options);
+    node_base_->add_publisher(publisher, options.callback_group);
+    return publisher;
+  }
+
+  /// A subscription of `topic_type`, as above; `callback` gets each message serialized.
+  template<typename AllocatorT = std::allocator<void>>
+  std::shared_ptr<rclcpp::GenericSubscription> create_generic_subscription(
+    const std::string & topic_name, const std::string & topic_type, const rclcpp::QoS & qos,
+    std::function<void(std::shared_ptr<rclcpp::SerializedMessage>)> callback,
+    const SubscriptionOptionsWithAllocator<AllocatorT> & options =
+    SubscriptionOptionsWithAllocator<AllocatorT>())
+  {
+    auto subscription = std::make_shared<rclcpp::GenericSubscription>(
+      node_base_.get(), std::make_shared<detail::MessageTypeLibrary>(topic_type), topic_name,
+      qos, std::move(callback), options);
     node_base_->add_subscription(subscription, options.callback_group);
     return subscription;
   }
