@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "rclcpp/detail/message_type_library.hpp"
 #include "rclcpp/macros.hpp"
