@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 
@@ -24,6 +25,7 @@
 #include "rosidl_runtime_cpp/traits.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
+#include "rclcpp/loaned_message.hpp"
 #include "rclcpp/publisher_options.hpp"
 #include "rclcpp/serialized_message.hpp"
 #include "rclcpp/qos.hpp"
@@ -53,6 +55,8 @@ public:
   /// The fully resolved topic, e.g. "/cmd_vel".
   const char * get_topic_name() const {return topic_name_.c_str();}
   size_t get_subscription_count() const;
+  /// False: Cyclone DDS without shared memory lends no messages.
+  bool can_loan_messages() const {return false;}
   const QoS & get_actual_qos() const {return qos_;}
 
   /// For executors: the middleware's writer, which triggers, when the publisher has event
@@ -129,6 +133,25 @@ public:
   publish(std::unique_ptr<T> msg)
   {
     publish_type_erased(msg.get());
+  }
+
+  /// A message to fill and publish. The middleware lends none here, so it is allocated, with
+  /// Humble's INFO line the first time.
+  rclcpp::LoanedMessage<ROSMessageType, AllocatorT> borrow_loaned_message()
+  {
+    return rclcpp::LoanedMessage<ROSMessageType, AllocatorT>(
+      *this, typename rclcpp::LoanedMessage<ROSMessageType, AllocatorT>::MessageAllocator());
+  }
+
+  /// Publishes a borrowed message; throws std::runtime_error for one already published or
+  /// released.
+  void publish(rclcpp::LoanedMessage<ROSMessageType, AllocatorT> && loaned_msg)
+  {
+    if (!loaned_msg.is_valid()) {
+      throw std::runtime_error("loaned message is not valid");
+    }
+    auto message = loaned_msg.release();
+    publish_type_erased(message.get());
   }
 
   /// A message of this publisher's type, serialized (as Serialization<MessageT> makes it).

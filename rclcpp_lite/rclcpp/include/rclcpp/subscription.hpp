@@ -18,6 +18,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 #include <utility>
 
 #include "rclcpp/any_subscription_callback.hpp"
@@ -30,6 +31,7 @@
 #include "rclcpp/qos.hpp"
 #include "rclcpp/qos_event.hpp"
 #include "rclcpp/serialized_message.hpp"
+#include "rclcpp/subscription_content_filter_options.hpp"
 #include "rclcpp/subscription_options.hpp"
 
 namespace rclcpp
@@ -74,6 +76,17 @@ public:
   {
     return in_use_by_wait_set_.exchange(in_use_state);
   }
+  /// False: Cyclone DDS without shared memory lends no messages.
+  bool can_loan_messages() const {return false;}
+
+  /// False: Cyclone DDS in Humble filters no content.
+  bool is_cft_enabled() const {return false;}
+  /// Throw rclcpp::exceptions::RCLError, as over Humble's Cyclone DDS layer.
+  void set_content_filter(
+    const std::string & filter_expression,
+    const std::vector<std::string> & expression_parameters = {});
+  ContentFilterOptions get_content_filter() const;
+
   /// Takes the next message as its bytes, unread; false when there was none.
   bool take_serialized(SerializedMessage & message_out, MessageInfo & message_info_out);
 

@@ -20,6 +20,7 @@
 #include "rclcpp/callback_group.hpp"
 #include "rclcpp/publisher_options.hpp"
 #include "rclcpp/qos_event.hpp"
+#include "rclcpp/subscription_content_filter_options.hpp"
 
 namespace rclcpp
 {
@@ -34,6 +35,8 @@ struct SubscriptionOptionsBase
   IntraProcessSetting use_intra_process_comm = IntraProcessSetting::NodeDefault;
   /// The QoS policies the node's parameters may override.
   QosOverridingOptions qos_overriding_options;
+  /// Not applied over Cyclone DDS: the subscription says so once and gets every message.
+  ContentFilterOptions content_filter_options;
 };
 
 template<typename Allocator>

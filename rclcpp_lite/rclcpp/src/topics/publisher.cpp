@@ -107,6 +107,14 @@ RCLCPP_LITE_HOT void PublisherBase::publish_type_erased(const void * message)
   }
 }
 
+namespace detail
+{
+bool publisher_can_loan_messages(const PublisherBase & publisher)
+{
+  return publisher.can_loan_messages();
+}
+}  // namespace detail
+
 void PublisherBase::publish_serialized(const rcl_serialized_message_t & serialized_message)
 {
   if (!context_->is_valid()) {

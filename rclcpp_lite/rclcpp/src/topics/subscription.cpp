@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "dds/error.hpp"
+#include "rclcpp/exceptions/exceptions.hpp"
 #include "dds/reader.hpp"
 #include "topics/incompatible_qos_handler.hpp"
 #include "rclcpp/logging.hpp"
@@ -57,9 +58,37 @@ SubscriptionBase::SubscriptionBase(
     has_event_callbacks_ = true;
   }
   refused_samples_ = std::make_unique<detail::RefusedSamples>(topic_name_);
+  // Humble's Cyclone DDS layer ignores the filter without a word.
+  if (!options.content_filter_options.filter_expression.empty()) {
+    RCLCPP_WARN(
+      rclcpp::get_logger(logger_name_),
+      "The content filter '%s' of the subscription to '%s' is not applied: this middleware "
+      "filters no content, so every message arrives",
+      options.content_filter_options.filter_expression.c_str(), topic_name_.c_str());
+  }
 }
 
 SubscriptionBase::~SubscriptionBase() = default;
+
+void SubscriptionBase::set_content_filter(
+  const std::string & /*filter_expression*/,
+  const std::vector<std::string> & /*expression_parameters*/)
+{
+  exceptions::throw_from_rcl_error(
+    exceptions::RCLErrorBase(
+      exceptions::RCL_RET_ERROR, "rmw_subscription_set_content_filter: unimplemented", __FILE__,
+      __LINE__),
+    "failed to set cft expression parameters");
+}
+
+ContentFilterOptions SubscriptionBase::get_content_filter() const
+{
+  exceptions::throw_from_rcl_error(
+    exceptions::RCLErrorBase(
+      exceptions::RCL_RET_ERROR, "rmw_subscription_get_content_filter: unimplemented", __FILE__,
+      __LINE__),
+    "failed to get cft expression parameters");
+}
 
 size_t SubscriptionBase::get_publisher_count() const
 {

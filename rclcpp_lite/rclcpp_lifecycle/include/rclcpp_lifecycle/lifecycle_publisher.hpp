@@ -22,6 +22,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "rclcpp/loaned_message.hpp"
 #include "rclcpp/logging.hpp"
 #include "rclcpp/publisher.hpp"
 #include "rclcpp_lifecycle/managed_entity.hpp"
@@ -68,6 +69,15 @@ public:
       return;
     }
     rclcpp::Publisher<MessageT, AllocatorT>::publish(std::move(msg));
+  }
+
+  void publish(rclcpp::LoanedMessage<MessageT, AllocatorT> && loaned_msg)
+  {
+    if (!is_activated()) {
+      log_publisher_not_enabled();
+      return;
+    }
+    rclcpp::Publisher<MessageT, AllocatorT>::publish(std::move(loaned_msg));
   }
 
   void on_activate() override
