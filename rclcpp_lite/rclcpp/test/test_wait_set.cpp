@@ -212,4 +212,62 @@ TEST_F(WaitSets, WaitForMessageTakesTheNextMessageOnly)
   stopper.join();
 }
 
+TEST_F(WaitSets, StaticWaitSetHoldsWhatItWasMadeWith)
+{
+  auto guard = std::make_shared<rclcpp::GuardCondition>(context_);
+  auto subscription = node_->create_subscription<Twist>("/wait_set", 10, [](const Twist &) {});
+  ASSERT_TRUE(matched(*subscription));
+  std::weak_ptr<rclcpp::GuardCondition> held = guard;
+  rclcpp::StaticWaitSet<1, 1, 0, 0, 0, 0> wait_set({{{subscription}}}, {{guard}});
+  EXPECT_THROW(
+    (rclcpp::StaticWaitSet<0, 1, 0, 0, 0, 0>({}, {{guard}})), std::runtime_error);
+  guard.reset();
+  EXPECT_FALSE(held.expired());
+  EXPECT_EQ(wait_set.wait(0s).kind(), rclcpp::WaitResultKind::Timeout);
+
+  held.lock()->trigger();
+  auto woken = wait_set.wait(10s);
+  ASSERT_EQ(woken.kind(), rclcpp::WaitResultKind::Ready);
+  EXPECT_NE(woken.get_wait_set().get_rcl_wait_set().guard_conditions[0], nullptr);
+  EXPECT_EQ(woken.get_wait_set().get_rcl_wait_set().subscriptions[0], nullptr);
+  write(0.5);
+  auto message = wait_set.wait(10s);
+  ASSERT_EQ(message.kind(), rclcpp::WaitResultKind::Ready);
+  EXPECT_NE(message.get_wait_set().get_rcl_wait_set().subscriptions[0], nullptr);
+}
+
+TEST_F(WaitSets, ThreadSafeWaitSetTakesChangesWhileItWaits)
+{
+  rclcpp::ThreadSafeWaitSet wait_set({}, {}, {}, {}, {}, context_);
+  auto guard = std::make_shared<rclcpp::GuardCondition>(context_);
+  // Added and triggered from another thread while the wait is on: it wakes for the guard
+  // condition, not for the change.
+  std::thread adder([&]() {
+      std::this_thread::sleep_for(50ms);
+      wait_set.add_guard_condition(guard);
+      std::this_thread::sleep_for(50ms);
+      guard->trigger();
+    });
+  auto result = wait_set.wait(10s);
+  adder.join();
+  ASSERT_EQ(result.kind(), rclcpp::WaitResultKind::Ready);
+  const rcl_wait_set_t & ready = result.get_wait_set().get_rcl_wait_set();
+  ASSERT_EQ(ready.size_of_guard_conditions, 2u);  // the user's, then the wake-up
+  EXPECT_EQ(ready.guard_conditions[0], &guard->get_rcl_guard_condition());
+
+  // Changes alone never end a wait: it ends when its time is up.
+  auto timer = node_->create_wall_timer(1h, []() {});
+  std::atomic_bool changing{true};
+  std::thread churner([&]() {
+      while (changing) {
+        wait_set.add_timer(timer);
+        wait_set.remove_timer(timer);
+      }
+    });
+  EXPECT_EQ(wait_set.wait(200ms).kind(), rclcpp::WaitResultKind::Timeout);
+  changing = false;
+  churner.join();
+  EXPECT_THROW(wait_set.remove_timer(timer), std::runtime_error);
+}
+
 }  // namespace

@@ -56,6 +56,8 @@
 #include "rclcpp/utilities.hpp"
 #include "rclcpp/visibility_control.hpp"
 #include "rclcpp/wait_for_message.hpp"
+#include "rclcpp/static_wait_set.hpp"
+#include "rclcpp/thread_safe_wait_set.hpp"
 #include "rclcpp/wait_set.hpp"
 #include "rclcpp/waitable.hpp"
 
