@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 // imu_relay: a lifecycle node that relays /imu to /imu_relayed while it is active. Configuring
 // makes its endpoints, cleaning up drops them; inactive, it takes /imu and passes nothing on.
 // Built as a component, and as the program imu_relay that runs it alone.

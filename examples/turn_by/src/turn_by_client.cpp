@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 // turn_by_client <angle in rad>: asks the turn_by server to turn the base, prints its
 // feedback and result, and exits with 0 once the base turned, 1 otherwise.
 

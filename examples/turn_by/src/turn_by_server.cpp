@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 // turn_by_server: turns the base in place by the angle a TurnBy goal asks for. It commands a
 // turn rate on /cmd_vel and integrates the gyro's yaw rate from /imu until the angle is
 // reached, then stops the base. A goal that takes longer than `time_limit` is aborted, and a

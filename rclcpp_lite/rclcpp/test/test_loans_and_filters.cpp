@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 // What Cyclone DDS does not offer in Humble, done as Humble does it over it: messages are not
 // lent but allocated, and content filters are not applied.
 

@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 // Messages in their serialized form: Serialization, SerializedMessage, and publishing and taking
 // them as bytes over Cyclone DDS on loopback.
 

@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 #include "rclcpp_action/detail/client_core_base.hpp"
 
 #include <algorithm>

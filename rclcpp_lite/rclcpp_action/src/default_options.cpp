@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 #include "rcl_action/action_client.h"
 #include "rcl_action/action_server.h"
 

@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 // Action servers and clients of this library with each other, over Cyclone DDS on loopback:
 // the goal rules first, then one process holding both ends, and the faults a robot meets.
 

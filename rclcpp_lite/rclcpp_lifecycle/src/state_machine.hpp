@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 #ifndef STATE_MACHINE_HPP_
 #define STATE_MACHINE_HPP_
 

@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 // Lifecycle nodes of this library driven through their services, as `ros2 lifecycle` and a
 // lifecycle manager drive them, over Cyclone DDS on loopback.
 

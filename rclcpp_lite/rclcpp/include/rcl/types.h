@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 #ifndef RCL__TYPES_H_
 #define RCL__TYPES_H_
 

@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 #ifndef RCLCPP__SUBSCRIPTION_CONTENT_FILTER_OPTIONS_HPP_
 #define RCLCPP__SUBSCRIPTION_CONTENT_FILTER_OPTIONS_HPP_
 

@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 #ifndef RCLCPP__THREAD_SAFE_WAIT_SET_HPP_
 #define RCLCPP__THREAD_SAFE_WAIT_SET_HPP_
 

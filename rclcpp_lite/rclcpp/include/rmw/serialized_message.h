@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 #ifndef RMW__SERIALIZED_MESSAGE_H_
 #define RMW__SERIALIZED_MESSAGE_H_
 

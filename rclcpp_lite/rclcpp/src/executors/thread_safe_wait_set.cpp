@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 #include "rclcpp/thread_safe_wait_set.hpp"
 
 #include <algorithm>

@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 #include "rclcpp/detail/message_type_library.hpp"
 
 #include <dlfcn.h>

@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 #ifndef RCL_ACTION__ACTION_SERVER_H_
 #define RCL_ACTION__ACTION_SERVER_H_
 

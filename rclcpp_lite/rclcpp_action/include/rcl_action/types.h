@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 #ifndef RCL_ACTION__TYPES_H_
 #define RCL_ACTION__TYPES_H_
 

@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 /// Actions: goals a server executes for its clients, with feedback while it runs, a result at
 /// the end, and cancel requests in between.
 

@@ -12,7 +12,6 @@
 // See the License for the specific language governing permissions and
 // limitations under the License.
 
-
 #ifndef RCLCPP__DETAIL__MESSAGE_TYPE_LIBRARY_HPP_
 #define RCLCPP__DETAIL__MESSAGE_TYPE_LIBRARY_HPP_
 
