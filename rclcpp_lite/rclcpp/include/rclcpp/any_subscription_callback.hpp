@@ -25,6 +25,7 @@
 #include "rclcpp/function_traits.hpp"
 #include "rclcpp/message_info.hpp"
 #include "rclcpp/serialized_message.hpp"
+#include "rclcpp/type_adapter.hpp"
 
 namespace rclcpp
 {
@@ -41,21 +42,27 @@ template<typename MessageT, typename AllocatorT = std::allocator<void>>
 class AnySubscriptionCallback
 {
 public:
-  using ConstRefCallback = std::function<void (const MessageT &)>;
-  using ConstRefWithInfoCallback = std::function<void (const MessageT &, const MessageInfo &)>;
-  using UniquePtrCallback = std::function<void (std::unique_ptr<MessageT>)>;
+  /// The message on the wire, and the user's own type when MessageT is a TypeAdapter.
+  using ROSMessageType = typename TypeAdapter<MessageT>::ros_message_type;
+  using CustomType = typename TypeAdapter<MessageT>::custom_type;
+  static constexpr bool is_adapted = TypeAdapter<MessageT>::is_specialized::value;
+
+  using ConstRefCallback = std::function<void (const ROSMessageType &)>;
+  using ConstRefWithInfoCallback =
+    std::function<void (const ROSMessageType &, const MessageInfo &)>;
+  using UniquePtrCallback = std::function<void (std::unique_ptr<ROSMessageType>)>;
   using UniquePtrWithInfoCallback =
-    std::function<void (std::unique_ptr<MessageT>, const MessageInfo &)>;
-  using SharedConstPtrCallback = std::function<void (std::shared_ptr<const MessageT>)>;
+    std::function<void (std::unique_ptr<ROSMessageType>, const MessageInfo &)>;
+  using SharedConstPtrCallback = std::function<void (std::shared_ptr<const ROSMessageType>)>;
   using SharedConstPtrWithInfoCallback =
-    std::function<void (std::shared_ptr<const MessageT>, const MessageInfo &)>;
+    std::function<void (std::shared_ptr<const ROSMessageType>, const MessageInfo &)>;
   using ConstRefSharedConstPtrCallback =
-    std::function<void (const std::shared_ptr<const MessageT> &)>;
+    std::function<void (const std::shared_ptr<const ROSMessageType> &)>;
   using ConstRefSharedConstPtrWithInfoCallback =
-    std::function<void (const std::shared_ptr<const MessageT> &, const MessageInfo &)>;
-  using SharedPtrCallback = std::function<void (std::shared_ptr<MessageT>)>;
+    std::function<void (const std::shared_ptr<const ROSMessageType> &, const MessageInfo &)>;
+  using SharedPtrCallback = std::function<void (std::shared_ptr<ROSMessageType>)>;
   using SharedPtrWithInfoCallback =
-    std::function<void (std::shared_ptr<MessageT>, const MessageInfo &)>;
+    std::function<void (std::shared_ptr<ROSMessageType>, const MessageInfo &)>;
 
   using Variant = std::variant<
     std::monostate,
@@ -95,12 +102,37 @@ public:
     ConstRefSharedConstPtrSerializedMessageWithInfoCallback,
     SharedPtrSerializedMessageCallback, SharedPtrSerializedMessageWithInfoCallback>;
 
+  // The user's own type, converted from each message by the TypeAdapter.
+  using ConstRefCustomCallback = std::function<void (const CustomType &)>;
+  using ConstRefCustomWithInfoCallback =
+    std::function<void (const CustomType &, const MessageInfo &)>;
+  using UniquePtrCustomCallback = std::function<void (std::unique_ptr<CustomType>)>;
+  using UniquePtrCustomWithInfoCallback =
+    std::function<void (std::unique_ptr<CustomType>, const MessageInfo &)>;
+  using SharedConstPtrCustomCallback = std::function<void (std::shared_ptr<const CustomType>)>;
+  using SharedConstPtrCustomWithInfoCallback =
+    std::function<void (std::shared_ptr<const CustomType>, const MessageInfo &)>;
+  using SharedPtrCustomCallback = std::function<void (std::shared_ptr<CustomType>)>;
+  using SharedPtrCustomWithInfoCallback =
+    std::function<void (std::shared_ptr<CustomType>, const MessageInfo &)>;
+
+  using CustomVariant = std::conditional_t<
+    is_adapted,
+    std::variant<
+      std::monostate, ConstRefCustomCallback, ConstRefCustomWithInfoCallback,
+      UniquePtrCustomCallback, UniquePtrCustomWithInfoCallback, SharedConstPtrCustomCallback,
+      SharedConstPtrCustomWithInfoCallback, SharedPtrCustomCallback,
+      SharedPtrCustomWithInfoCallback>,
+    std::variant<std::monostate>>;
+
   template<typename CallbackT>
   AnySubscriptionCallback & set(CallbackT callback)
   {
     using function_traits::same_arguments;
     if constexpr (is_serialized<CallbackT>()) {
       set_serialized(std::move(callback));
+    } else if constexpr (is_custom<CallbackT>()) {
+      set_custom(std::move(callback));
     } else if constexpr (same_arguments<CallbackT, SharedPtrCallback>::value) {
       set_deprecated(SharedPtrCallback(std::move(callback)));
     } else if constexpr (same_arguments<CallbackT, SharedPtrWithInfoCallback>::value) {
@@ -170,8 +202,15 @@ public:
   }
 
   /// Shared-pointer forms get this very message; unique-pointer forms get a copy of their own.
-  void dispatch(std::shared_ptr<MessageT> message, const MessageInfo & message_info)
+  /// A callback of the user's own type gets the message converted.
+  void dispatch(std::shared_ptr<ROSMessageType> message, const MessageInfo & message_info)
   {
+    if constexpr (is_adapted) {
+      if (custom_callback_.index() != 0) {
+        dispatch_custom(*message, message_info);
+        return;
+      }
+    }
     std::visit(
       [&message, &message_info](auto & callback) {
         using T = std::decay_t<decltype(callback)>;
@@ -182,9 +221,9 @@ public:
         } else if constexpr (std::is_same_v<T, ConstRefWithInfoCallback>) {
           callback(*message, message_info);
         } else if constexpr (std::is_same_v<T, UniquePtrCallback>) {
-          callback(std::make_unique<MessageT>(*message));
+          callback(std::make_unique<ROSMessageType>(*message));
         } else if constexpr (std::is_same_v<T, UniquePtrWithInfoCallback>) {
-          callback(std::make_unique<MessageT>(*message), message_info);
+          callback(std::make_unique<ROSMessageType>(*message), message_info);
         } else if constexpr (passes_pointer_alone<T>()) {
           callback(message);
         } else {
@@ -206,6 +245,66 @@ private:
     return std::is_same<T, SharedConstPtrSerializedMessageCallback>::value ||
            std::is_same<T, ConstRefSharedConstPtrSerializedMessageCallback>::value ||
            std::is_same<T, SharedPtrSerializedMessageCallback>::value;
+  }
+
+  template<typename CallbackT>
+  static constexpr bool is_custom()
+  {
+    if constexpr (!is_adapted) {
+      return false;
+    } else {
+      return takes<CallbackT, ConstRefCustomCallback>() ||
+             takes<CallbackT, ConstRefCustomWithInfoCallback>() ||
+             takes<CallbackT, UniquePtrCustomCallback>() ||
+             takes<CallbackT, UniquePtrCustomWithInfoCallback>() ||
+             takes<CallbackT, SharedConstPtrCustomCallback>() ||
+             takes<CallbackT, SharedConstPtrCustomWithInfoCallback>() ||
+             takes<CallbackT, SharedPtrCustomCallback>() ||
+             takes<CallbackT, SharedPtrCustomWithInfoCallback>();
+    }
+  }
+
+  template<typename T>
+  static constexpr bool passes_custom_pointer_alone()
+  {
+    return std::is_same<T, SharedConstPtrCustomCallback>::value ||
+           std::is_same<T, SharedPtrCustomCallback>::value;
+  }
+
+  template<typename CallbackT, size_t Index = 1>
+  void set_custom(CallbackT callback)
+  {
+    using Form = std::variant_alternative_t<Index, CustomVariant>;
+    if constexpr (takes<CallbackT, Form>()) {
+      custom_callback_ = Form(std::move(callback));
+    } else {
+      set_custom<CallbackT, Index + 1>(std::move(callback));
+    }
+  }
+
+  void dispatch_custom(const ROSMessageType & message, const MessageInfo & message_info)
+  {
+    auto custom = std::make_unique<CustomType>();
+    TypeAdapter<MessageT>::convert_to_custom(message, *custom);
+    std::visit(
+      [&custom, &message_info](auto & callback) {
+        using T = std::decay_t<decltype(callback)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          throw std::runtime_error("dispatch called on an unset AnySubscriptionCallback");
+        } else if constexpr (std::is_same_v<T, ConstRefCustomCallback>) {
+          callback(*custom);
+        } else if constexpr (std::is_same_v<T, ConstRefCustomWithInfoCallback>) {
+          callback(*custom, message_info);
+        } else if constexpr (std::is_same_v<T, UniquePtrCustomCallback>) {
+          callback(std::move(custom));
+        } else if constexpr (std::is_same_v<T, UniquePtrCustomWithInfoCallback>) {
+          callback(std::move(custom), message_info);
+        } else if constexpr (passes_custom_pointer_alone<T>()) {
+          callback(std::shared_ptr<CustomType>(std::move(custom)));
+        } else {
+          callback(std::shared_ptr<CustomType>(std::move(custom)), message_info);
+        }
+      }, custom_callback_);
   }
 
   template<typename CallbackT>
@@ -245,6 +344,7 @@ private:
 
   Variant callback_;
   SerializedVariant serialized_callback_;
+  CustomVariant custom_callback_;
 };
 
 }  // namespace rclcpp

@@ -30,6 +30,7 @@
 #include "rclcpp/serialized_message.hpp"
 #include "rclcpp/qos.hpp"
 #include "rclcpp/qos_event.hpp"
+#include "rclcpp/type_adapter.hpp"
 
 namespace rclcpp
 {
@@ -106,18 +107,39 @@ class Publisher : public PublisherBase
 {
 public:
   static_assert(
-    rosidl_generator_traits::is_message<MessageT>::value,
+    rclcpp::is_ros_compatible_type<MessageT>::value,
     "given message type is not compatible with ROS and cannot be used with a Publisher");
 
-  using ROSMessageType = MessageT;
-  using PublishedType = MessageT;
+  /// What goes on the wire, and what the user publishes: the same, unless MessageT is a
+  /// TypeAdapter.
+  using ROSMessageType = typename rclcpp::TypeAdapter<MessageT>::ros_message_type;
+  using PublishedType = typename rclcpp::TypeAdapter<MessageT>::custom_type;
   RCLCPP_SMART_PTR_DEFINITIONS(Publisher<MessageT, AllocatorT>)
 
   Publisher(
     node_interfaces::NodeBaseInterface * node_base, const std::string & topic, const QoS & qos,
     const PublisherOptionsWithAllocator<AllocatorT> & options)
   : PublisherBase(
-      node_base, topic, detail::get_message_type_support<MessageT>(), qos, options) {}
+      node_base, topic, detail::get_message_type_support<ROSMessageType>(), qos, options) {}
+
+  /// A message of the user's own type, converted to the ROS message by the TypeAdapter.
+  template<typename T>
+  typename std::enable_if_t<
+    rclcpp::TypeAdapter<MessageT>::is_specialized::value && std::is_same<T, PublishedType>::value>
+  publish(const T & msg)
+  {
+    ROSMessageType ros_message;
+    rclcpp::TypeAdapter<MessageT>::convert_to_ros_message(msg, ros_message);
+    publish_type_erased(&ros_message);
+  }
+
+  template<typename T>
+  typename std::enable_if_t<
+    rclcpp::TypeAdapter<MessageT>::is_specialized::value && std::is_same<T, PublishedType>::value>
+  publish(std::unique_ptr<T> msg)
+  {
+    publish(*msg);
+  }
 
   template<typename T>
   typename std::enable_if_t<

@@ -33,6 +33,7 @@
 #include "rclcpp/serialized_message.hpp"
 #include "rclcpp/subscription_content_filter_options.hpp"
 #include "rclcpp/subscription_options.hpp"
+#include "rclcpp/type_adapter.hpp"
 
 namespace rclcpp
 {
@@ -119,8 +120,8 @@ private:
 template<
   typename MessageT,
   typename AllocatorT = std::allocator<void>,
-  typename SubscribedT = MessageT,
-  typename ROSMessageT = MessageT,
+  typename SubscribedT = typename rclcpp::TypeAdapter<MessageT>::custom_type,
+  typename ROSMessageT = typename rclcpp::TypeAdapter<MessageT>::ros_message_type,
   typename MessageMemoryStrategyT =
   message_memory_strategy::MessageMemoryStrategy<ROSMessageT, AllocatorT>>
 class Subscription : public SubscriptionBase
