@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "geometry_msgs/msg/twist.hpp"
+#include "one_node_test.hpp"
 #include "rclcpp/rclcpp.hpp"
 #include "rcutils/logging.h"
 
@@ -39,8 +40,6 @@ namespace
 
 using namespace std::chrono_literals;
 using geometry_msgs::msg::Twist;
-
-constexpr int kDomainId = 62;
 
 std::mutex g_log_mutex;
 std::vector<std::string> g_log;
@@ -69,64 +68,24 @@ size_t count_log(const std::string & line)
   return count;
 }
 
-class LoansAndFilters : public ::testing::Test
+class LoansAndFilters : public OneNodeTest
 {
 protected:
+  LoansAndFilters()
+  : OneNodeTest("loans", "lender") {}
+
   void SetUp() override
   {
-    // test_wait_set's domain; the discovery tag keeps the two apart.
-    setenv("ROS_LOCALHOST_ONLY", "1", 1);
-    setenv(
-      "CYCLONEDDS_URI",
-      "<CycloneDDS><Domain><Discovery><Tag>loans</Tag></Discovery></Domain></CycloneDDS>", 1);
-    const char * argv[] = {"test_loans_and_filters"};
-    rclcpp::InitOptions options;
-    options.set_domain_id(kDomainId);
-    context_ = std::make_shared<rclcpp::Context>();
-    context_->init(1, argv, options);
+    OneNodeTest::SetUp();
     rcutils_logging_set_output_handler(record_log);
-    node_ = std::make_shared<rclcpp::Node>("lender", rclcpp::NodeOptions().context(context_));
-    rclcpp::ExecutorOptions executor_options;
-    executor_options.context = context_;
-    executor_ = std::make_unique<rclcpp::executors::SingleThreadedExecutor>(executor_options);
   }
 
-  void TearDown() override
-  {
-    executor_.reset();
-    node_.reset();
-    context_->shutdown("test done");
-    unsetenv("CYCLONEDDS_URI");
-  }
-
-  /// Spins until `count` messages came to `received`.
+  /// Serves the node until `count` messages came to `received`.
   bool receive(const std::vector<double> & received, size_t count)
   {
-    executor_->add_node(node_);
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (received.size() < count && std::chrono::steady_clock::now() < deadline) {
-      executor_->spin_some(100ms);
-    }
-    executor_->remove_node(node_);
+    spin_until([&received, count] {return received.size() >= count;});
     return received.size() >= count;
   }
-
-  template<typename PublisherT, typename SubscriptionT>
-  static bool matched(const PublisherT & publisher, const SubscriptionT & subscription)
-  {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (publisher->get_subscription_count() > 0 && subscription->get_publisher_count() > 0) {
-        return true;
-      }
-      std::this_thread::sleep_for(5ms);
-    }
-    return false;
-  }
-
-  rclcpp::Context::SharedPtr context_;
-  rclcpp::Node::SharedPtr node_;
-  std::unique_ptr<rclcpp::executors::SingleThreadedExecutor> executor_;
 };
 
 TEST_F(LoansAndFilters, BorrowedMessagesAreAllocatedAndPublished)

@@ -30,6 +30,7 @@
 
 #include "geometry_msgs/msg/twist.hpp"
 #include "hex.hpp"
+#include "one_node_test.hpp"
 #include "rclcpp/rclcpp.hpp"
 #include "rclcpp/serialization.hpp"
 #include "rclcpp/serialized_message.hpp"
@@ -39,8 +40,6 @@ namespace
 
 using namespace std::chrono_literals;
 using geometry_msgs::msg::Twist;
-
-constexpr int kDomainId = 62;
 
 // As rclcpp 16.0.11 with rmw_cyclonedds_cpp 1.3.4 serialises a Twist with all six values set.
 const char kTwist123456[] =
@@ -176,47 +175,11 @@ TEST(SerializedMessages, CopyMoveAndReleaseKeepTheBytes)
 }
 
 /// Publishing and taking bytes between two nodes of one context.
-class SerializedTopics : public ::testing::Test
+class SerializedTopics : public OneNodeTest
 {
 protected:
-  void SetUp() override
-  {
-    // test_wait_set's domain; the discovery tag keeps the two apart.
-    setenv("ROS_LOCALHOST_ONLY", "1", 1);
-    setenv(
-      "CYCLONEDDS_URI",
-      "<CycloneDDS><Domain><Discovery><Tag>serialized</Tag></Discovery></Domain></CycloneDDS>",
-      1);
-    const char * argv[] = {"test_serialized_messages"};
-    rclcpp::InitOptions options;
-    options.set_domain_id(kDomainId);
-    context_ = std::make_shared<rclcpp::Context>();
-    context_->init(1, argv, options);
-    node_ = std::make_shared<rclcpp::Node>("bytes", rclcpp::NodeOptions().context(context_));
-  }
-
-  void TearDown() override
-  {
-    node_.reset();
-    context_->shutdown("test done");
-    unsetenv("CYCLONEDDS_URI");
-  }
-
-  template<typename PublisherT, typename SubscriptionT>
-  static bool matched(const PublisherT & publisher, const SubscriptionT & subscription)
-  {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (publisher->get_subscription_count() > 0 && subscription->get_publisher_count() > 0) {
-        return true;
-      }
-      std::this_thread::sleep_for(5ms);
-    }
-    return false;
-  }
-
-  rclcpp::Context::SharedPtr context_;
-  rclcpp::Node::SharedPtr node_;
+  SerializedTopics()
+  : OneNodeTest("serialized", "bytes") {}
 };
 
 TEST_F(SerializedTopics, BytesPublishedArriveAsTheMessageAndTakenAsTheBytes)
@@ -283,17 +246,7 @@ TEST_F(SerializedTopics, SubscriptionOfBytesGetsTheBytes)
   ASSERT_TRUE(matched(publisher, as_reference));
   ASSERT_TRUE(matched(publisher, as_unique));
   publisher->publish(twist_123456());
-  rclcpp::executors::SingleThreadedExecutor executor(
-    [this] {
-      rclcpp::ExecutorOptions options;
-      options.context = context_;
-      return options;
-    }());
-  executor.add_node(node_);
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (heard.size() < 3 && std::chrono::steady_clock::now() < deadline) {
-    executor.spin_some(100ms);
-  }
+  spin_until([&heard] {return heard.size() >= 3;});
   std::sort(heard.begin(), heard.end());
   EXPECT_EQ(
     heard, (std::vector<std::string>{
@@ -323,14 +276,7 @@ TEST_F(SerializedTopics, GenericEndpointsFindTheirTypeByName)
     node_->get_topic_names_and_types().at("/generic"),
     std::vector<std::string>{"geometry_msgs/msg/Twist"});
   publisher->publish(serialized_from_hex(kTwist123456));
-  rclcpp::ExecutorOptions options;
-  options.context = context_;
-  rclcpp::executors::SingleThreadedExecutor executor(options);
-  executor.add_node(node_);
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (heard.size() < 2 && std::chrono::steady_clock::now() < deadline) {
-    executor.spin_some(100ms);
-  }
+  spin_until([&heard] {return heard.size() >= 2;});
   std::sort(heard.begin(), heard.end());
   EXPECT_EQ(heard, (std::vector<std::string>{kTwist123456, "typed"}));
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "geometry_msgs/msg/twist.hpp"
+#include "one_node_test.hpp"
 #include "rclcpp/rclcpp.hpp"
 #include "rclcpp/type_adapter.hpp"
 
@@ -65,61 +66,17 @@ using namespace std::chrono_literals;
 using geometry_msgs::msg::Twist;
 using AdaptedTwist = rclcpp::adapt_type<TurnRate>::as<Twist>;
 
-constexpr int kDomainId = 62;
-
-class TypeAdapters : public ::testing::Test
+class TypeAdapters : public OneNodeTest
 {
 protected:
-  void SetUp() override
-  {
-    // test_wait_set's domain; the discovery tag keeps the two apart.
-    setenv("ROS_LOCALHOST_ONLY", "1", 1);
-    setenv(
-      "CYCLONEDDS_URI",
-      "<CycloneDDS><Domain><Discovery><Tag>adapters</Tag></Discovery></Domain></CycloneDDS>", 1);
-    const char * argv[] = {"test_type_adapter"};
-    rclcpp::InitOptions options;
-    options.set_domain_id(kDomainId);
-    context_ = std::make_shared<rclcpp::Context>();
-    context_->init(1, argv, options);
-    node_ = std::make_shared<rclcpp::Node>("adapter", rclcpp::NodeOptions().context(context_));
-  }
+  TypeAdapters()
+  : OneNodeTest("adapters", "adapter") {}
 
-  void TearDown() override
-  {
-    node_.reset();
-    context_->shutdown("test done");
-    unsetenv("CYCLONEDDS_URI");
-  }
-
-  /// Spins until `count` values came, or the time is up.
+  /// Serves the node until `count` values came, or the time is up.
   void receive(const std::vector<std::string> & heard, size_t count)
   {
-    rclcpp::ExecutorOptions options;
-    options.context = context_;
-    rclcpp::executors::SingleThreadedExecutor executor(options);
-    executor.add_node(node_);
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (heard.size() < count && std::chrono::steady_clock::now() < deadline) {
-      executor.spin_some(100ms);
-    }
+    spin_until([&heard, count] {return heard.size() >= count;});
   }
-
-  template<typename PublisherT, typename SubscriptionT>
-  static bool matched(const PublisherT & publisher, const SubscriptionT & subscription)
-  {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (publisher->get_subscription_count() > 0 && subscription->get_publisher_count() > 0) {
-        return true;
-      }
-      std::this_thread::sleep_for(5ms);
-    }
-    return false;
-  }
-
-  rclcpp::Context::SharedPtr context_;
-  rclcpp::Node::SharedPtr node_;
 };
 
 TEST_F(TypeAdapters, CustomTypesTravelAsTheirRosMessage)

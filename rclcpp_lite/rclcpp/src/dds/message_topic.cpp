@@ -507,8 +507,13 @@ int32_t create_message_topic(
   return topic;
 }
 
-RCLCPP_LITE_HOT TakenSample take_message(
-  int32_t reader, const MessageMembers & members, void * message, bool framed)
+namespace
+{
+
+/// Takes the next sample and hands its payload, when it has data, to `read`, which says why it
+/// refuses it or returns nullptr.
+template<typename ReadT>
+RCLCPP_LITE_HOT TakenSample take_sample(int32_t reader, ReadT && read)
 {
   TakenSample taken;
   ddsi_serdata * serdata = nullptr;
@@ -522,14 +527,24 @@ RCLCPP_LITE_HOT TakenSample take_message(
   taken.publication_handle = info.publication_handle;
   taken.source_timestamp = info.source_timestamp;
   if (info.valid_data && serdata->kind == SDK_DATA) {
-    const auto & payload = static_cast<const MessageSerdata *>(serdata)->payload;
-    taken.refused = framed ?
-      deserialize_framed(members, payload, message, taken.header) :
-      cdr::deserialize(members, payload.data(), payload.size(), message);
+    taken.refused = read(static_cast<const MessageSerdata *>(serdata)->payload, taken);
     taken.status = taken.refused == nullptr ? 1 : 0;
   }
   ddsi_serdata_unref(serdata);
   return taken;
+}
+
+}  // namespace
+
+RCLCPP_LITE_HOT TakenSample take_message(
+  int32_t reader, const MessageMembers & members, void * message, bool framed)
+{
+  return take_sample(
+    reader, [&](const std::vector<uint8_t> & payload, TakenSample & taken) {
+      return framed ?
+      deserialize_framed(members, payload, message, taken.header) :
+      cdr::deserialize(members, payload.data(), payload.size(), message);
+    });
 }
 
 int32_t write_serialized_message(
@@ -548,23 +563,11 @@ int32_t write_serialized_message(
 
 TakenSample take_serialized_message(int32_t reader, std::vector<uint8_t> & payload)
 {
-  TakenSample taken;
-  ddsi_serdata * serdata = nullptr;
-  dds_sample_info_t info;
-  const dds_return_t count = dds_takecdr(reader, &serdata, 1, &info, DDS_ANY_STATE);
-  if (count <= 0) {
-    taken.status = count;
-    return taken;
-  }
-  taken.found = true;
-  taken.publication_handle = info.publication_handle;
-  taken.source_timestamp = info.source_timestamp;
-  if (info.valid_data && serdata->kind == SDK_DATA) {
-    payload = static_cast<const MessageSerdata *>(serdata)->payload;
-    taken.status = 1;
-  }
-  ddsi_serdata_unref(serdata);
-  return taken;
+  return take_sample(
+    reader, [&payload](const std::vector<uint8_t> & taken_payload, TakenSample &) {
+      payload = taken_payload;
+      return static_cast<const char *>(nullptr);
+    });
 }
 
 }  // namespace detail
