@@ -49,6 +49,8 @@ void ClientCoreBase::start_common()
   node_base_->add_client(cancel_client_, group_);
 
   rclcpp::SubscriptionOptions subscription_options;
+  // An action's topics go through the middleware alone, whatever the node's setting.
+  subscription_options.use_intra_process_comm = rclcpp::IntraProcessSetting::Disable;
   // A status writer lost or deleted is how a client learns that its server went away.
   subscription_options.event_callbacks.liveliness_callback =
     [weak](rmw_liveliness_changed_status_t & status) {

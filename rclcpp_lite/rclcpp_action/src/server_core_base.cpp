@@ -95,9 +95,13 @@ ServerCoreBase::~ServerCoreBase() = default;
 void ServerCoreBase::start_common()
 {
   std::weak_ptr<ServerCoreBase> weak = weak_from_this();
+  // An action's topics go through the middleware alone, whatever the node's setting: the
+  // status is transient local, which cannot be delivered within the process.
+  rclcpp::PublisherOptions publisher_options;
+  publisher_options.use_intra_process_comm = rclcpp::IntraProcessSetting::Disable;
   status_publisher_ = std::make_shared<rclcpp::Publisher<action_msgs::msg::GoalStatusArray>>(
     node_base_.get(), name_ + "/_action/status", qos_of(options_.status_topic_qos),
-    rclcpp::PublisherOptions());
+    publisher_options);
   node_base_->add_publisher(status_publisher_, group_);
 
   rclcpp::AnyServiceCallback<CancelGoal> on_cancel;

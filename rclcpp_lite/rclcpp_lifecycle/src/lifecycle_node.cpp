@@ -76,8 +76,11 @@ public:
     if (!enable_communication_interface) {
       return;
     }
+    // rcl_lifecycle's own publisher, which does not deliver within the process.
+    rclcpp::PublisherOptions events_options;
+    events_options.use_intra_process_comm = rclcpp::IntraProcessSetting::Disable;
     events_ = node.rclcpp::Node::create_publisher<lifecycle_msgs::msg::TransitionEvent>(
-      "~/transition_event", rclcpp::QoS(10));
+      "~/transition_event", rclcpp::QoS(10), events_options);
     change_state_ = node.create_service<lifecycle_msgs::srv::ChangeState>(
       "~/change_state",
       [this](

@@ -232,6 +232,82 @@ public:
       }, callback_);
   }
 
+  /// Whether the callback takes a shared message it may not change, so that messages handed
+  /// over within the process can be shared with it rather than copied for it.
+  bool use_take_shared_method() const
+  {
+    return std::holds_alternative<SharedConstPtrCallback>(callback_) ||
+           std::holds_alternative<SharedConstPtrWithInfoCallback>(callback_) ||
+           std::holds_alternative<ConstRefSharedConstPtrCallback>(callback_) ||
+           std::holds_alternative<ConstRefSharedConstPtrWithInfoCallback>(callback_);
+  }
+
+  /// A message shared with other subscriptions: forms that may change it get a copy.
+  void dispatch_intra_process(
+    std::shared_ptr<const ROSMessageType> message, const MessageInfo & message_info)
+  {
+    if constexpr (is_adapted) {
+      if (custom_callback_.index() != 0) {
+        dispatch_custom(*message, message_info);
+        return;
+      }
+    }
+    std::visit(
+      [&message, &message_info](auto & callback) {
+        using T = std::decay_t<decltype(callback)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          throw std::runtime_error("dispatch called on an unset AnySubscriptionCallback");
+        } else if constexpr (std::is_same_v<T, ConstRefCallback>) {
+          callback(*message);
+        } else if constexpr (std::is_same_v<T, ConstRefWithInfoCallback>) {
+          callback(*message, message_info);
+        } else if constexpr (std::is_same_v<T, UniquePtrCallback>) {
+          callback(std::make_unique<ROSMessageType>(*message));
+        } else if constexpr (std::is_same_v<T, UniquePtrWithInfoCallback>) {
+          callback(std::make_unique<ROSMessageType>(*message), message_info);
+        } else if constexpr (std::is_same_v<T, SharedPtrCallback>) {
+          callback(std::make_shared<ROSMessageType>(*message));
+        } else if constexpr (std::is_same_v<T, SharedPtrWithInfoCallback>) {
+          callback(std::make_shared<ROSMessageType>(*message), message_info);
+        } else if constexpr (passes_pointer_alone<T>()) {
+          callback(message);
+        } else {
+          callback(message, message_info);
+        }
+      }, callback_);
+  }
+
+  /// A message of this subscription's own: every form gets it without a copy.
+  void dispatch_intra_process(
+    std::unique_ptr<ROSMessageType> message, const MessageInfo & message_info)
+  {
+    if constexpr (is_adapted) {
+      if (custom_callback_.index() != 0) {
+        dispatch_custom(*message, message_info);
+        return;
+      }
+    }
+    std::visit(
+      [&message, &message_info](auto & callback) {
+        using T = std::decay_t<decltype(callback)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          throw std::runtime_error("dispatch called on an unset AnySubscriptionCallback");
+        } else if constexpr (std::is_same_v<T, ConstRefCallback>) {
+          callback(*message);
+        } else if constexpr (std::is_same_v<T, ConstRefWithInfoCallback>) {
+          callback(*message, message_info);
+        } else if constexpr (std::is_same_v<T, UniquePtrCallback>) {
+          callback(std::move(message));
+        } else if constexpr (std::is_same_v<T, UniquePtrWithInfoCallback>) {
+          callback(std::move(message), message_info);
+        } else if constexpr (passes_pointer_alone<T>()) {
+          callback(std::shared_ptr<ROSMessageType>(std::move(message)));
+        } else {
+          callback(std::shared_ptr<ROSMessageType>(std::move(message)), message_info);
+        }
+      }, callback_);
+  }
+
 private:
   template<typename CallbackT, typename SignatureT>
   static constexpr bool takes()

@@ -42,6 +42,11 @@ struct ContextInternals;
 struct SecurityOptions;
 }  // namespace detail
 
+namespace experimental
+{
+class IntraProcessManager;
+}  // namespace experimental
+
 class ContextAlreadyInitialized : public std::runtime_error
 {
 public:
@@ -114,6 +119,10 @@ private:
   /// last user. Throws when the context is not valid.
   std::shared_ptr<detail::Participant> get_participant();
 
+  /// What the publishers and subscriptions of this context that deliver within the process
+  /// share, made when the first needs it and released with the last.
+  std::shared_ptr<experimental::IntraProcessManager> get_intra_process_manager();
+
   mutable std::recursive_mutex mutex_;
   std::atomic_bool valid_{false};
   InitOptions init_options_;
@@ -122,6 +131,7 @@ private:
   bool localhost_only_ = false;
   std::string shutdown_reason_;
   std::weak_ptr<detail::Participant> participant_;
+  std::weak_ptr<experimental::IntraProcessManager> intra_process_manager_;
   std::shared_ptr<const detail::SecurityOptions> security_;
   uint64_t next_callback_id_ = 1;
   // By id, which is the order they were added in.

@@ -26,6 +26,9 @@ struct MessageInfoData
   int64_t source_timestamp = 0;    // ns since the epoch, as the publisher stamped it
   int64_t received_timestamp = 0;  // ns since the epoch, when it was taken
   bool from_intra_process = false;
+  /// The middleware's handle of the publisher's writer; 0 for a message from within the
+  /// process.
+  uint64_t publication_handle = 0;
 };
 
 class MessageInfo

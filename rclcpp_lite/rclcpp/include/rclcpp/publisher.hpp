@@ -20,13 +20,17 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "rclcpp/detail/type_support.hpp"
+#include "rclcpp/experimental/intra_process_manager.hpp"
+#include "rclcpp/experimental/subscription_intra_process.hpp"
 #include "rosidl_runtime_cpp/traits.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
 #include "rclcpp/loaned_message.hpp"
 #include "rclcpp/publisher_options.hpp"
+#include "rclcpp/serialization.hpp"
 #include "rclcpp/serialized_message.hpp"
 #include "rclcpp/qos.hpp"
 #include "rclcpp/qos_event.hpp"
@@ -55,7 +59,11 @@ public:
 
   /// The fully resolved topic, e.g. "/cmd_vel".
   const char * get_topic_name() const {return topic_name_.c_str();}
+  /// The subscriptions the middleware matched, those within the process included.
   size_t get_subscription_count() const;
+  /// The subscriptions of this context this publisher hands its messages to directly; none
+  /// unless it delivers within the process (NodeOptions::use_intra_process_comms).
+  size_t get_intra_process_subscription_count() const;
   /// False: Cyclone DDS without shared memory lends no messages.
   bool can_loan_messages() const {return false;}
   const QoS & get_actual_qos() const {return qos_;}
@@ -90,6 +98,10 @@ protected:
   /// As above, for a message already serialized: its bytes go out as they are.
   void publish_serialized(const rcl_serialized_message_t & serialized_message);
 
+  bool intra_process_is_enabled() const {return intra_process_manager_ != nullptr;}
+  /// Only while intra_process_is_enabled().
+  experimental::IntraProcessManager::Subscribers get_intra_process_subscribers() const;
+
 private:
   std::shared_ptr<Context> context_;
   std::string topic_name_;
@@ -100,6 +112,8 @@ private:
   PublisherEventCallbacks event_callbacks_;
   bool has_event_callbacks_ = false;
   std::unique_ptr<detail::Writer> writer_;
+  std::shared_ptr<experimental::IntraProcessManager> intra_process_manager_;
+  uint64_t intra_process_publisher_id_ = 0;
 };
 
 template<typename MessageT, typename AllocatorT = std::allocator<void>>
@@ -128,6 +142,12 @@ public:
     rclcpp::TypeAdapter<MessageT>::is_specialized::value && std::is_same<T, PublishedType>::value>
   publish(const T & msg)
   {
+    if (intra_process_is_enabled()) {
+      auto ros_message = std::make_unique<ROSMessageType>();
+      rclcpp::TypeAdapter<MessageT>::convert_to_ros_message(msg, *ros_message);
+      publish_intra_process(std::move(ros_message));
+      return;
+    }
     ROSMessageType ros_message;
     rclcpp::TypeAdapter<MessageT>::convert_to_ros_message(msg, ros_message);
     publish_type_erased(&ros_message);
@@ -146,14 +166,23 @@ public:
     rosidl_generator_traits::is_message<T>::value && std::is_same<T, ROSMessageType>::value>
   publish(const T & msg)
   {
+    if (intra_process_is_enabled()) {
+      publish_intra_process(std::make_unique<ROSMessageType>(msg));
+      return;
+    }
     publish_type_erased(&msg);
   }
 
+  /// Within the process, the message itself goes to a subscription that takes ownership.
   template<typename T>
   typename std::enable_if_t<
     rosidl_generator_traits::is_message<T>::value && std::is_same<T, ROSMessageType>::value>
   publish(std::unique_ptr<T> msg)
   {
+    if (intra_process_is_enabled()) {
+      publish_intra_process(std::move(msg));
+      return;
+    }
     publish_type_erased(msg.get());
   }
 
@@ -173,18 +202,64 @@ public:
       throw std::runtime_error("loaned message is not valid");
     }
     auto message = loaned_msg.release();
-    publish_type_erased(message.get());
+    publish(static_cast<const ROSMessageType &>(*message));
   }
 
   /// A message of this publisher's type, serialized (as Serialization<MessageT> makes it).
+  /// Subscriptions this publisher hands messages to within the process get it deserialized.
   void publish(const rcl_serialized_message_t & serialized_msg)
   {
+    if (intra_process_is_enabled() && get_intra_process_subscription_count() > 0) {
+      publish(SerializedMessage(serialized_msg));
+      return;
+    }
     publish_serialized(serialized_msg);
   }
 
   void publish(const SerializedMessage & serialized_msg)
   {
+    if (intra_process_is_enabled() && get_intra_process_subscription_count() > 0) {
+      auto message = std::make_unique<ROSMessageType>();
+      Serialization<ROSMessageType>().deserialize_message(&serialized_msg, message.get());
+      publish_intra_process(std::move(message));
+      return;
+    }
     publish_serialized(serialized_msg.get_rcl_serialized_message());
+  }
+
+private:
+  using IntraProcessBuffer = experimental::SubscriptionIntraProcessBuffer<ROSMessageType>;
+
+  // Subscriptions that share get one message between them (the publisher's own when no
+  // subscription takes ownership); of those that take ownership, the last made gets the
+  // publisher's message and the others copies. The middleware then carries it to the rest.
+  void publish_intra_process(std::unique_ptr<ROSMessageType> message)
+  {
+    const experimental::IntraProcessManager::Subscribers subscribers =
+      get_intra_process_subscribers();
+    const bool inter_process = get_subscription_count() > subscribers.size();
+    std::shared_ptr<const ROSMessageType> shared;
+    if (inter_process || !subscribers.sharing.empty()) {
+      if (subscribers.owning.empty()) {
+        shared = std::move(message);
+      } else {
+        shared = std::make_shared<const ROSMessageType>(*message);
+      }
+    }
+    for (const auto & subscription : subscribers.sharing) {
+      static_cast<IntraProcessBuffer &>(*subscription).provide_intra_process_message(shared);
+    }
+    for (size_t i = 0; i < subscribers.owning.size(); ++i) {
+      auto & buffer = static_cast<IntraProcessBuffer &>(*subscribers.owning[i]);
+      if (i + 1 < subscribers.owning.size()) {
+        buffer.provide_intra_process_message(std::make_unique<ROSMessageType>(*message));
+      } else {
+        buffer.provide_intra_process_message(std::move(message));
+      }
+    }
+    if (inter_process) {
+      publish_type_erased(shared.get());
+    }
   }
 };
 

@@ -23,6 +23,8 @@
 
 #include "rclcpp/any_subscription_callback.hpp"
 #include "rclcpp/detail/type_support.hpp"
+#include "rclcpp/experimental/intra_process_manager.hpp"
+#include "rclcpp/experimental/subscription_intra_process.hpp"
 #include "rosidl_runtime_cpp/traits.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/message_info.hpp"
@@ -91,6 +93,10 @@ public:
   /// Takes the next message as its bytes, unread; false when there was none.
   bool take_serialized(SerializedMessage & message_out, MessageInfo & message_info_out);
 
+  /// The side that receives messages from publishers of the same context, which an executor
+  /// serves as a waitable; empty unless the subscription delivers within the process.
+  std::shared_ptr<Waitable> get_intra_process_waitable() const {return intra_process_;}
+
   /// Whether the last take found a sample (a refused one, or one without data, included): the
   /// executor takes again until one finds nothing.
   bool last_take_found_sample() const
@@ -103,6 +109,17 @@ protected:
   /// per publisher and reason in a while, and skipped.
   bool take_type_erased(void * message, MessageInfo & message_info);
 
+  /// Whether the subscription's options (or its node's) ask for delivery within the process;
+  /// the QoS was found fit for it.
+  bool use_intra_process() const {return use_intra_process_;}
+  void setup_intra_process(std::shared_ptr<experimental::SubscriptionIntraProcessBase> waitable);
+  /// Whether a message taken from the middleware came from a publisher that hands its
+  /// messages to this subscription within the process already.
+  bool is_intra_process_duplicate(const MessageInfo & message_info) const
+  {
+    return intra_process_manager_ != nullptr && matches_intra_process_publisher(message_info);
+  }
+
 private:
   std::shared_ptr<Context> context_;
   std::string topic_name_;
@@ -112,6 +129,11 @@ private:
   bool has_event_callbacks_ = false;
   std::unique_ptr<detail::Reader> reader_;
   std::unique_ptr<detail::RefusedSamples> refused_samples_;
+  bool use_intra_process_ = false;
+  std::shared_ptr<experimental::IntraProcessManager> intra_process_manager_;
+  std::shared_ptr<experimental::SubscriptionIntraProcessBase> intra_process_;
+  uint64_t intra_process_subscription_id_ = 0;
+  bool matches_intra_process_publisher(const MessageInfo & message_info) const;
   // Threads of a reentrant group may take at once.
   std::atomic_bool last_take_found_sample_{false};
   std::atomic_bool in_use_by_wait_set_{false};
@@ -145,7 +167,15 @@ public:
       node_base, topic, detail::get_message_type_support<ROSMessageT>(), qos, options),
     callback_(std::move(callback)),
     message_memory_strategy_(std::move(message_memory_strategy))
-  {}
+  {
+    // Bytes come only through the middleware.
+    if (use_intra_process() && !callback_.is_serialized_message_callback()) {
+      setup_intra_process(
+        std::make_shared<experimental::SubscriptionIntraProcess<MessageT, AllocatorT, ROSMessageT>>(
+          callback_, node_base->get_context(), get_topic_name(),
+          detail::get_message_type_support<ROSMessageT>(), get_actual_qos()));
+    }
+  }
 
   /// Takes the next message into `message_out`, without the callback; false when none waits.
   bool take(ROSMessageType & message_out, rclcpp::MessageInfo & message_info_out)
@@ -165,7 +195,9 @@ public:
     }
     std::shared_ptr<ROSMessageT> message = message_memory_strategy_->borrow_message();
     MessageInfo message_info;
-    if (take_type_erased(message.get(), message_info)) {
+    if (take_type_erased(message.get(), message_info) &&
+      !is_intra_process_duplicate(message_info))
+    {
       callback_.dispatch(message, message_info);
     }
     message_memory_strategy_->return_message(message);

@@ -19,8 +19,9 @@
 namespace rclcpp
 {
 
-/// Which parts of a subscription a wait set waits for. Here a wait set waits for a
-/// subscription's messages: it warns when asked for the events of one that has event callbacks.
+/// Which parts of a subscription a wait set waits for. Here a wait set waits for the messages
+/// that come through the middleware: it warns when asked for the events of a subscription that
+/// has event callbacks, or for the messages handed to one within the process.
 class SubscriptionWaitSetMask
 {
 public:

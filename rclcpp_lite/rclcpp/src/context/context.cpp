@@ -32,6 +32,7 @@
 #include "rcutils/logging.h"
 #include "rcutils/logging_macros.h"
 #include "rclcpp/exceptions/exceptions.hpp"
+#include "rclcpp/experimental/intra_process_manager.hpp"
 #include "hot_path.hpp"
 
 namespace rclcpp
@@ -328,6 +329,17 @@ std::shared_ptr<detail::Participant> Context::get_participant()
     participant_ = participant;
   }
   return participant;
+}
+
+std::shared_ptr<experimental::IntraProcessManager> Context::get_intra_process_manager()
+{
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  auto manager = intra_process_manager_.lock();
+  if (!manager) {
+    manager = std::make_shared<experimental::IntraProcessManager>();
+    intra_process_manager_ = manager;
+  }
+  return manager;
 }
 
 namespace contexts

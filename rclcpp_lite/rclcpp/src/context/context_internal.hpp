@@ -42,6 +42,12 @@ struct ContextInternals
   {
     return context.get_participant();
   }
+
+  static std::shared_ptr<experimental::IntraProcessManager> intra_process_manager(
+    Context & context)
+  {
+    return context.get_intra_process_manager();
+  }
 };
 
 }  // namespace detail

@@ -90,6 +90,12 @@ int32_t Writer::write_serialized(const uint8_t * payload, size_t size)
   return write_serialized_message(writer_, type_, payload, size);
 }
 
+uint64_t Writer::instance_handle() const
+{
+  dds_instance_handle_t handle = 0;
+  return dds_get_instance_handle(writer_, &handle) == DDS_RETCODE_OK ? handle : 0;
+}
+
 size_t Writer::matched_count() const
 {
   dds_publication_matched_status_t status;

@@ -74,6 +74,8 @@ public:
   bool wait_for_acks(std::chrono::nanoseconds timeout);
 
   const Gid & gid() const {return gid_;}
+  /// The handle the writer's samples carry to readers (TakenSample::publication_handle).
+  uint64_t instance_handle() const;
 
   /// For the wait set.
   int32_t handle() const {return writer_;}

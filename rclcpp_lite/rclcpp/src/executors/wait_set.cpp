@@ -146,6 +146,13 @@ void WaitSet::add_subscription(
       "the wait set waits for the messages of subscription '%s' only, not for its QoS events",
       subscription->get_topic_name());
   }
+  if (mask.include_intra_process_waitable && subscription->get_intra_process_waitable()) {
+    RCLCPP_WARN(
+      rclcpp::get_logger("rclcpp"),
+      "the wait set waits for the messages of subscription '%s' that come through the "
+      "middleware only, not for those handed to it within the process: an executor serves "
+      "those", subscription->get_topic_name());
+  }
 }
 
 void WaitSet::add_guard_condition(std::shared_ptr<GuardCondition> guard_condition)

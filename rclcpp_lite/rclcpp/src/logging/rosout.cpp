@@ -131,6 +131,8 @@ std::shared_ptr<void> make_rosout_publisher(
   // Made outside the lock: logging goes on meanwhile, and making it may log too.
   PublisherOptions publisher_options;
   publisher_options.use_default_callbacks = false;  // rcl's rosout publisher has no such handler
+  // Nor does it deliver within the process; its durability could not.
+  publisher_options.use_intra_process_comm = IntraProcessSetting::Disable;
   auto publisher = std::make_shared<LogPublisher>(
     &node, "/rosout", rosout_qos(), publisher_options);
   node.add_publisher(publisher, nullptr);

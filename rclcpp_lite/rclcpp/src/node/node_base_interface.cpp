@@ -123,6 +123,7 @@ NodeBaseInterface::NodeBaseInterface(
   detail::validate_remapped_node(name_, namespace_);
   fully_qualified_name_ = namespace_ == "/" ? "/" + name_ : namespace_ + "/" + name_;
   logger_name_ = detail::node_logger_name(name_, namespace_);
+  use_intra_process_default_ = options.use_intra_process_comms();
   default_callback_group_ = std::make_shared<CallbackGroup>(CallbackGroupType::MutuallyExclusive);
   callback_groups_.push_back(default_callback_group_);
   executor_link_ = std::make_shared<ExecutorLink>();
@@ -205,6 +206,9 @@ void NodeBaseInterface::add_subscription(
   const std::shared_ptr<SubscriptionBase> & subscription, const CallbackGroup::SharedPtr & group)
 {
   add_entity(subscriptions_, subscription, group, "subscription");
+  if (auto intra_process = subscription->get_intra_process_waitable()) {
+    add_waitable(intra_process, group);
+  }
 }
 
 void NodeBaseInterface::add_timer(

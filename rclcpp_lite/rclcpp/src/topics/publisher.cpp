@@ -19,9 +19,11 @@
 #include <memory>
 #include <string>
 
+#include "context/context_internal.hpp"
 #include "dds/error.hpp"
 #include "dds/writer.hpp"
 #include "topics/incompatible_qos_handler.hpp"
+#include "topics/intra_process_setup.hpp"
 #include "rclcpp/exceptions/exceptions.hpp"
 #include "hot_path.hpp"
 
@@ -52,9 +54,32 @@ PublisherBase::PublisherBase(
     writer_->report_events(kinds);
     has_event_callbacks_ = true;
   }
+  if (detail::uses_intra_process(options.use_intra_process_comm, *node_base)) {
+    detail::check_publisher_intra_process_qos(qos_);
+    intra_process_manager_ = detail::ContextInternals::intra_process_manager(*context_);
+    intra_process_publisher_id_ = intra_process_manager_->add_publisher(
+      topic_name_, type_support, qos_, writer_->instance_handle());
+  }
 }
 
-PublisherBase::~PublisherBase() = default;
+PublisherBase::~PublisherBase()
+{
+  if (intra_process_manager_) {
+    intra_process_manager_->remove_publisher(intra_process_publisher_id_);
+  }
+}
+
+size_t PublisherBase::get_intra_process_subscription_count() const
+{
+  return intra_process_manager_ ?
+         intra_process_manager_->get_subscription_count(intra_process_publisher_id_) : 0;
+}
+
+experimental::IntraProcessManager::Subscribers PublisherBase::get_intra_process_subscribers()
+const
+{
+  return intra_process_manager_->get_subscribers(intra_process_publisher_id_);
+}
 
 size_t PublisherBase::get_subscription_count() const
 {

@@ -21,12 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "context/context_internal.hpp"
 #include "dds/error.hpp"
 #include "rclcpp/exceptions/exceptions.hpp"
 #include "dds/reader.hpp"
 #include "topics/incompatible_qos_handler.hpp"
+#include "topics/intra_process_setup.hpp"
 #include "rclcpp/logging.hpp"
 #include "logging/refused_samples.hpp"
+#include "rclcpp/experimental/intra_process_manager.hpp"
 #include "hot_path.hpp"
 
 namespace rclcpp
@@ -66,9 +69,32 @@ SubscriptionBase::SubscriptionBase(
       "filters no content, so every message arrives",
       options.content_filter_options.filter_expression.c_str(), topic_name_.c_str());
   }
+  if (detail::uses_intra_process(options.use_intra_process_comm, *node_base)) {
+    detail::check_subscription_intra_process_qos(qos_);
+    use_intra_process_ = true;
+  }
 }
 
-SubscriptionBase::~SubscriptionBase() = default;
+SubscriptionBase::~SubscriptionBase()
+{
+  if (intra_process_manager_) {
+    intra_process_manager_->remove_subscription(intra_process_subscription_id_);
+  }
+}
+
+void SubscriptionBase::setup_intra_process(
+  std::shared_ptr<experimental::SubscriptionIntraProcessBase> waitable)
+{
+  intra_process_manager_ = detail::ContextInternals::intra_process_manager(*context_);
+  intra_process_subscription_id_ = intra_process_manager_->add_subscription(waitable);
+  intra_process_ = std::move(waitable);
+}
+
+bool SubscriptionBase::matches_intra_process_publisher(const MessageInfo & message_info) const
+{
+  return intra_process_manager_->matches_any_publishers(
+    message_info.get_rmw_message_info().publication_handle);
+}
 
 void SubscriptionBase::set_content_filter(
   const std::string & /*filter_expression*/,
@@ -130,6 +156,7 @@ RCLCPP_LITE_HOT bool SubscriptionBase::take_type_erased(void * message, MessageI
     return false;
   }
   message_info.get_rmw_message_info().source_timestamp = taken.source_timestamp;
+  message_info.get_rmw_message_info().publication_handle = taken.publication_handle;
   return taken.status > 0;
 }
 
@@ -158,6 +185,7 @@ bool SubscriptionBase::take_serialized(
   }
   out.buffer_length = payload.size();
   message_info_out.get_rmw_message_info().source_timestamp = taken.source_timestamp;
+  message_info_out.get_rmw_message_info().publication_handle = taken.publication_handle;
   return true;
 }
 

@@ -95,10 +95,12 @@ public:
         }
       });
     const rmw_qos_profile_t & feedback_qos = options_.feedback_topic_qos;
+    rclcpp::SubscriptionOptions subscription_options;
+    subscription_options.use_intra_process_comm = rclcpp::IntraProcessSetting::Disable;
     feedback_subscription_ = std::make_shared<rclcpp::Subscription<FeedbackMessage>>(
       node_base_.get(), name_ + "/_action/feedback",
       rclcpp::QoS(rclcpp::QoSInitialization::from_rmw(feedback_qos), feedback_qos),
-      std::move(on_feedback), rclcpp::SubscriptionOptions(),
+      std::move(on_feedback), subscription_options,
       rclcpp::Subscription<FeedbackMessage>::MessageMemoryStrategyType::create_default());
     node_base_->add_subscription(feedback_subscription_, group_);
     feedback_subscription_base_ = feedback_subscription_;

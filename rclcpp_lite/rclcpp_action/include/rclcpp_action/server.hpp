@@ -122,12 +122,14 @@ public:
       options_.result_service_qos);
     node_base_->add_service(result_service_, group_);
 
+    rclcpp::PublisherOptions publisher_options;
+    publisher_options.use_intra_process_comm = rclcpp::IntraProcessSetting::Disable;
     feedback_publisher_ = std::make_shared<rclcpp::Publisher<FeedbackMessage>>(
       node_base_.get(), name_ + "/_action/feedback",
       rclcpp::QoS(
         rclcpp::QoSInitialization::from_rmw(options_.feedback_topic_qos),
         options_.feedback_topic_qos),
-      rclcpp::PublisherOptions());
+      publisher_options);
     node_base_->add_publisher(feedback_publisher_, group_);
   }
 

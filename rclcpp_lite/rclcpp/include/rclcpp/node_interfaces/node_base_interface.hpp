@@ -75,6 +75,10 @@ public:
   /// Whether `group` was made by this node (its default group included).
   bool callback_group_in_node(const CallbackGroup::SharedPtr & group);
 
+  /// Whether the node's publishers and subscriptions deliver within the process unless their
+  /// options say otherwise (NodeOptions::use_intra_process_comms).
+  bool get_use_intra_process_default() const {return use_intra_process_default_;}
+
   /// Set while an executor serves this node: a node has one executor at a time.
   std::atomic_bool & get_associated_with_executor_atomic() {return associated_with_executor_;}
 
@@ -87,6 +91,7 @@ public:
   /// std::runtime_error when the group is not this node's.
   void add_publisher(
     const std::shared_ptr<PublisherBase> & publisher, const CallbackGroup::SharedPtr & group);
+  /// With the subscription's side for messages from within the process, as a waitable.
   void add_subscription(
     const std::shared_ptr<SubscriptionBase> & subscription,
     const CallbackGroup::SharedPtr & group);
@@ -154,6 +159,7 @@ private:
   std::string logger_name_;
   std::shared_ptr<detail::Participant> participant_;
   uint64_t graph_node_ = 0;
+  bool use_intra_process_default_ = false;
   CallbackGroup::SharedPtr default_callback_group_;
   std::atomic_bool associated_with_executor_{false};
   // Shared with the node's timers, which may be reset after the node is gone.
