@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdlib>
@@ -38,9 +39,30 @@
 #include "lifecycle_msgs/srv/get_available_transitions.hpp"
 #include "lifecycle_msgs/srv/get_state.hpp"
 #include "rclcpp/rclcpp.hpp"
+#include "rclcpp/type_adapter.hpp"
 #include "rclcpp_lifecycle/lifecycle_node.hpp"
 #include "rcutils/logging.h"
 #include "std_msgs/msg/string.hpp"
+
+
+// A lifecycle publisher of the user's own type: a plain string.
+template<>
+struct rclcpp::TypeAdapter<std::string, std_msgs::msg::String>
+{
+  using is_specialized = std::true_type;
+  using custom_type = std::string;
+  using ros_message_type = std_msgs::msg::String;
+
+  static void convert_to_ros_message(const custom_type & source, ros_message_type & destination)
+  {
+    destination.data = source;
+  }
+
+  static void convert_to_custom(const ros_message_type & source, custom_type & destination)
+  {
+    destination = source.data;
+  }
+};
 
 namespace
 {
@@ -410,6 +432,8 @@ TEST_F(LifecycleNodes, ThrowingCallbackIsAnError)
 TEST_F(LifecycleNodes, PublisherPublishesOnlyWhileActiveAndWarnsOncePerCycle)
 {
   auto publisher = node_->create_publisher<std_msgs::msg::String>("/lc_chatter", 10);
+  auto adapted_publisher = node_->create_publisher<
+    rclcpp::adapt_type<std::string>::as<std_msgs::msg::String>>("/lc_chatter", 10);
   std::mutex mutex;
   std::vector<std::string> received;
   auto subscription = manager_->create_subscription<std_msgs::msg::String>(
@@ -418,7 +442,10 @@ TEST_F(LifecycleNodes, PublisherPublishesOnlyWhileActiveAndWarnsOncePerCycle)
       received.push_back(message->data);
     });
   const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (publisher->get_subscription_count() == 0 && std::chrono::steady_clock::now() < deadline) {
+  while ((publisher->get_subscription_count() == 0 ||
+    adapted_publisher->get_subscription_count() == 0) &&
+    std::chrono::steady_clock::now() < deadline)
+  {
     std::this_thread::sleep_for(5ms);
   }
   auto say = [&](const std::string & text) {
@@ -426,32 +453,34 @@ TEST_F(LifecycleNodes, PublisherPublishesOnlyWhileActiveAndWarnsOncePerCycle)
       message.data = text;
       publisher->publish(message);
       publisher->publish(std::make_unique<std_msgs::msg::String>(message));
+      adapted_publisher->publish(text + " (adapted)");
+      adapted_publisher->publish(message);
     };
   const std::string warning =
     "WARN [LifecyclePublisher] Trying to publish message on the topic '/lc_chatter', but the "
     "publisher is not activated";
   say("unconfigured");
-  EXPECT_EQ(count_log(warning), 1u);
+  EXPECT_EQ(count_log(warning), 2u);  // once by each publisher
   ASSERT_TRUE(change(Transition::TRANSITION_CONFIGURE));
   ASSERT_TRUE(change(Transition::TRANSITION_ACTIVATE));
   EXPECT_TRUE(publisher->is_activated());
   say("active");
   ASSERT_TRUE(change(Transition::TRANSITION_DEACTIVATE));
   say("inactive");
-  EXPECT_EQ(count_log(warning), 2u);  // re-armed by the activation
+  EXPECT_EQ(count_log(warning), 4u);  // re-armed by the activation
 
   // An on_activate that leaves the base class out leaves the publishers off.
   node_->activate_publishers = false;
   ASSERT_TRUE(change(Transition::TRANSITION_ACTIVATE));
   EXPECT_FALSE(publisher->is_activated());
   say("active, but not its publisher");
-  EXPECT_EQ(count_log(warning), 2u);  // already said this cycle
+  EXPECT_EQ(count_log(warning), 4u);  // already said this cycle
 
   const auto wait_until = std::chrono::steady_clock::now() + 20s;
   for (;; ) {
     {
       std::lock_guard<std::mutex> lock(mutex);
-      if (received.size() >= 2 || std::chrono::steady_clock::now() > wait_until) {
+      if (received.size() >= 4 || std::chrono::steady_clock::now() > wait_until) {
         break;
       }
     }
@@ -459,7 +488,9 @@ TEST_F(LifecycleNodes, PublisherPublishesOnlyWhileActiveAndWarnsOncePerCycle)
   }
   std::this_thread::sleep_for(200ms);
   std::lock_guard<std::mutex> lock(mutex);
-  EXPECT_EQ(received, (std::vector<std::string>{"active", "active"}));
+  std::sort(received.begin(), received.end());  // two writers: no order between them
+  EXPECT_EQ(
+    received, (std::vector<std::string>{"active", "active", "active", "active (adapted)"}));
 }
 
 TEST_F(LifecycleNodes, WithoutCommunicationInterfaceOffersNoServices)

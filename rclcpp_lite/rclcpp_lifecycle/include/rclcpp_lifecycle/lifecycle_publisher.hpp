@@ -46,37 +46,18 @@ public:
 
   ~LifecyclePublisher() override = default;
 
-  template<typename T>
-  typename std::enable_if_t<
-    rosidl_generator_traits::is_message<T>::value && std::is_same<T, MessageT>::value>
-  publish(const T & msg)
+  /// Each form the publisher takes (the message by reference or unique pointer, the user's own
+  /// type of a TypeAdapter, a loaned message, a serialized one), while activated.
+  template<typename ... Args>
+  auto publish(Args && ... args)
+  -> decltype(std::declval<rclcpp::Publisher<MessageT, AllocatorT> &>().publish(
+    std::forward<Args>(args)...))
   {
     if (!is_activated()) {
       log_publisher_not_enabled();
       return;
     }
-    rclcpp::Publisher<MessageT, AllocatorT>::publish(msg);
-  }
-
-  template<typename T>
-  typename std::enable_if_t<
-    rosidl_generator_traits::is_message<T>::value && std::is_same<T, MessageT>::value>
-  publish(std::unique_ptr<T> msg)
-  {
-    if (!is_activated()) {
-      log_publisher_not_enabled();
-      return;
-    }
-    rclcpp::Publisher<MessageT, AllocatorT>::publish(std::move(msg));
-  }
-
-  void publish(rclcpp::LoanedMessage<MessageT, AllocatorT> && loaned_msg)
-  {
-    if (!is_activated()) {
-      log_publisher_not_enabled();
-      return;
-    }
-    rclcpp::Publisher<MessageT, AllocatorT>::publish(std::move(loaned_msg));
+    rclcpp::Publisher<MessageT, AllocatorT>::publish(std::forward<Args>(args)...);
   }
 
   void on_activate() override
