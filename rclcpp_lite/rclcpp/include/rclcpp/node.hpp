@@ -153,8 +153,11 @@ public:
     const rclcpp::QoS actual_qos = detail::declare_qos_parameters(
       options.qos_overriding_options, *node_parameters_,
       node_base_->resolve_topic_name(topic_name), qos, "subscription");
+    auto statistics = topic_statistics::SubscriptionTopicStatistics::create(
+      *node_base_, options, actual_qos);
     auto subscription = std::make_shared<SubscriptionT>(
-      node_base_.get(), topic_name, actual_qos, std::move(any_callback), options, msg_mem_strat);
+      node_base_.get(), topic_name, actual_qos, std::move(any_callback), options, msg_mem_strat,
+      std::move(statistics));
     node_base_->add_subscription(subscription, options.callback_group);
     return subscription;
   }

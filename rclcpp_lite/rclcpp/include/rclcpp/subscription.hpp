@@ -16,6 +16,7 @@
 #define RCLCPP__SUBSCRIPTION_HPP_
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@
 #include "rclcpp/serialized_message.hpp"
 #include "rclcpp/subscription_content_filter_options.hpp"
 #include "rclcpp/subscription_options.hpp"
+#include "rclcpp/time.hpp"
+#include "rclcpp/topic_statistics/subscription_topic_statistics.hpp"
 #include "rclcpp/type_adapter.hpp"
 
 namespace rclcpp
@@ -162,11 +165,14 @@ public:
     node_interfaces::NodeBaseInterface * node_base, const std::string & topic, const QoS & qos,
     AnySubscriptionCallback<MessageT, AllocatorT> callback,
     const SubscriptionOptionsWithAllocator<AllocatorT> & options,
-    typename MessageMemoryStrategyT::SharedPtr message_memory_strategy)
+    typename MessageMemoryStrategyT::SharedPtr message_memory_strategy,
+    std::shared_ptr<topic_statistics::SubscriptionTopicStatistics> subscription_topic_statistics =
+    nullptr)
   : SubscriptionBase(
       node_base, topic, detail::get_message_type_support<ROSMessageT>(), qos, options),
     callback_(std::move(callback)),
-    message_memory_strategy_(std::move(message_memory_strategy))
+    message_memory_strategy_(std::move(message_memory_strategy)),
+    subscription_topic_statistics_(std::move(subscription_topic_statistics))
   {
     // Bytes come only through the middleware.
     if (use_intra_process() && !callback_.is_serialized_message_callback()) {
@@ -198,6 +204,12 @@ public:
     if (take_type_erased(message.get(), message_info) &&
       !is_intra_process_duplicate(message_info))
     {
+      if (subscription_topic_statistics_) {
+        subscription_topic_statistics_->handle_message(
+          *message, rclcpp::Time(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(
+              std::chrono::system_clock::now().time_since_epoch()).count()));
+      }
       callback_.dispatch(message, message_info);
     }
     message_memory_strategy_->return_message(message);
@@ -206,6 +218,7 @@ public:
 private:
   AnySubscriptionCallback<MessageT, AllocatorT> callback_;
   typename MessageMemoryStrategyT::SharedPtr message_memory_strategy_;
+  std::shared_ptr<topic_statistics::SubscriptionTopicStatistics> subscription_topic_statistics_;
 };
 
 }  // namespace rclcpp

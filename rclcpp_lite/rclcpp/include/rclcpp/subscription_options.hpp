@@ -15,12 +15,15 @@
 #ifndef RCLCPP__SUBSCRIPTION_OPTIONS_HPP_
 #define RCLCPP__SUBSCRIPTION_OPTIONS_HPP_
 
+#include <chrono>
 #include <memory>
+#include <string>
 
 #include "rclcpp/callback_group.hpp"
 #include "rclcpp/publisher_options.hpp"
 #include "rclcpp/qos_event.hpp"
 #include "rclcpp/subscription_content_filter_options.hpp"
+#include "rclcpp/topic_statistics_state.hpp"
 
 namespace rclcpp
 {
@@ -37,6 +40,16 @@ struct SubscriptionOptionsBase
   QosOverridingOptions qos_overriding_options;
   /// Not applied over Cyclone DDS: the subscription says so once and gets every message.
   ContentFilterOptions content_filter_options;
+
+  /// Statistics of the messages received (their age and the time between them), published on
+  /// `publish_topic` with the subscription's QoS every `publish_period`.
+  struct TopicStatisticsOptions
+  {
+    TopicStatisticsState state = TopicStatisticsState::NodeDefault;
+    std::string publish_topic = "/statistics";
+    std::chrono::milliseconds publish_period = std::chrono::seconds(1);
+  };
+  TopicStatisticsOptions topic_stats_options;
 };
 
 template<typename Allocator>

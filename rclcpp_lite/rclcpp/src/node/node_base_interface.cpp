@@ -124,6 +124,7 @@ NodeBaseInterface::NodeBaseInterface(
   fully_qualified_name_ = namespace_ == "/" ? "/" + name_ : namespace_ + "/" + name_;
   logger_name_ = detail::node_logger_name(name_, namespace_);
   use_intra_process_default_ = options.use_intra_process_comms();
+  enable_topic_statistics_default_ = options.enable_topic_statistics();
   default_callback_group_ = std::make_shared<CallbackGroup>(CallbackGroupType::MutuallyExclusive);
   callback_groups_.push_back(default_callback_group_);
   executor_link_ = std::make_shared<ExecutorLink>();

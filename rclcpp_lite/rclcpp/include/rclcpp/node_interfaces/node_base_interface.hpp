@@ -78,6 +78,9 @@ public:
   /// Whether the node's publishers and subscriptions deliver within the process unless their
   /// options say otherwise (NodeOptions::use_intra_process_comms).
   bool get_use_intra_process_default() const {return use_intra_process_default_;}
+  /// Whether the node's subscriptions publish topic statistics unless their options say
+  /// otherwise (NodeOptions::enable_topic_statistics).
+  bool get_enable_topic_statistics_default() const {return enable_topic_statistics_default_;}
 
   /// Set while an executor serves this node: a node has one executor at a time.
   std::atomic_bool & get_associated_with_executor_atomic() {return associated_with_executor_;}
@@ -160,6 +163,7 @@ private:
   std::shared_ptr<detail::Participant> participant_;
   uint64_t graph_node_ = 0;
   bool use_intra_process_default_ = false;
+  bool enable_topic_statistics_default_ = false;
   CallbackGroup::SharedPtr default_callback_group_;
   std::atomic_bool associated_with_executor_{false};
   // Shared with the node's timers, which may be reset after the node is gone.
