@@ -13,7 +13,8 @@
 // limitations under the License.
 
 // What Cyclone DDS does not offer in Humble, done as Humble does it over it: messages are not
-// lent but allocated, and content filters are not applied.
+// lent but allocated, content filters are not applied, and entities have no network flows of
+// their own.
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,58 @@ TEST_F(LoansAndFilters, ContentFiltersAreNotAppliedAndSaySo)
       EXPECT_EQ(std::string(error.what()).rfind(refusal.text, 0), 0u) << error.what();
     }
   }
+}
+
+TEST_F(LoansAndFilters, NetworkFlowsOfTheirOwnAreNotOffered)
+{
+  auto publisher = node_->create_publisher<Twist>("/flows", 10);
+  auto subscription = node_->create_subscription<Twist>("/flows", 10, [](const Twist &) {});
+  const struct
+  {
+    std::function<void()> call;
+    const char * text;
+  } refusals[] = {
+    {[&] {publisher->get_network_flow_endpoints();},
+      "error obtaining network flows of publisher: rmw_publisher_get_network_flow_endpoints not "
+      "supported, at "},
+    {[&] {subscription->get_network_flow_endpoints();},
+      "error obtaining network flows of subscription: rmw_subscription_get_network_flow_endpoints "
+      "not supported, at "},
+    {[&] {
+        rclcpp::PublisherOptions options;
+        options.require_unique_network_flow_endpoints =
+          RMW_UNIQUE_NETWORK_FLOW_ENDPOINTS_STRICTLY_REQUIRED;
+        node_->create_publisher<Twist>("/flows", 10, options);
+      },
+      "could not create publisher: unique network flow endpoints are not supported for a "
+      "publisher on this middleware, at "},
+    {[&] {
+        rclcpp::SubscriptionOptions options;
+        options.require_unique_network_flow_endpoints =
+          RMW_UNIQUE_NETWORK_FLOW_ENDPOINTS_STRICTLY_REQUIRED;
+        node_->create_subscription<Twist>("/flows", 10, [](const Twist &) {}, options);
+      },
+      "could not create subscription: unique network flow endpoints are not supported for a "
+      "subscription on this middleware, at "},
+  };
+  for (const auto & refusal : refusals) {
+    try {
+      refusal.call();
+      ADD_FAILURE() << "no error: " << refusal.text;
+    } catch (const rclcpp::exceptions::RCLError & error) {
+      EXPECT_EQ(std::string(error.what()).rfind(refusal.text, 0), 0u) << error.what();
+    }
+  }
+
+  // Asked for only where possible, the entity is made and says it shares the flows.
+  rclcpp::PublisherOptions options;
+  options.require_unique_network_flow_endpoints =
+    RMW_UNIQUE_NETWORK_FLOW_ENDPOINTS_OPTIONALLY_REQUIRED;
+  EXPECT_NE(node_->create_publisher<Twist>("/flows", 10, options), nullptr);
+  EXPECT_EQ(
+    count_log(
+      "WARN [lender] The publisher on '/flows' asked for unique network flow endpoints if "
+      "possible: this middleware shares its participant's flows among all its entities"), 1u);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "rclcpp/detail/type_support.hpp"
 #include "rclcpp/experimental/intra_process_manager.hpp"
@@ -29,6 +30,7 @@
 #include "rclcpp/macros.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
 #include "rclcpp/loaned_message.hpp"
+#include "rclcpp/network_flow_endpoint.hpp"
 #include "rclcpp/publisher_options.hpp"
 #include "rclcpp/serialization.hpp"
 #include "rclcpp/serialized_message.hpp"
@@ -67,6 +69,8 @@ public:
   /// False: Cyclone DDS without shared memory lends no messages.
   bool can_loan_messages() const {return false;}
   const QoS & get_actual_qos() const {return qos_;}
+  /// Throws RCLError: Cyclone DDS in Humble reports no network flows.
+  std::vector<NetworkFlowEndpoint> get_network_flow_endpoints() const;
 
   /// For executors: the middleware's writer, which triggers, when the publisher has event
   /// callbacks, when a QoS event has news.

@@ -20,6 +20,7 @@
 #include "rclcpp/callback_group.hpp"
 #include "rclcpp/qos_event.hpp"
 #include "rclcpp/qos_overriding_options.hpp"
+#include "rmw/network_flow_endpoint.h"
 
 namespace rclcpp
 {
@@ -35,6 +36,10 @@ struct PublisherOptionsBase
 {
   IntraProcessSetting use_intra_process_comm = IntraProcessSetting::NodeDefault;
   PublisherEventCallbacks event_callbacks;
+  /// Cyclone DDS gives no entity flows of its own: strictly required, the publisher is
+  /// refused; optionally, it says so once.
+  rmw_unique_network_flow_endpoints_requirement_t require_unique_network_flow_endpoints =
+    RMW_UNIQUE_NETWORK_FLOW_ENDPOINTS_SYSTEM_DEFAULT;
   /// With no callback of its own, a publisher reports incompatible subscriptions as a warning.
   bool use_default_callbacks = true;
   CallbackGroup::SharedPtr callback_group;

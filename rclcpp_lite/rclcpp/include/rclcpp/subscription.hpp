@@ -30,6 +30,7 @@
 #include "rclcpp/macros.hpp"
 #include "rclcpp/message_info.hpp"
 #include "rclcpp/message_memory_strategy.hpp"
+#include "rclcpp/network_flow_endpoint.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
 #include "rclcpp/qos.hpp"
 #include "rclcpp/qos_event.hpp"
@@ -66,6 +67,8 @@ public:
   const char * get_topic_name() const {return topic_name_.c_str();}
   size_t get_publisher_count() const;
   const QoS & get_actual_qos() const {return qos_;}
+  /// Throws RCLError: Cyclone DDS in Humble reports no network flows.
+  std::vector<NetworkFlowEndpoint> get_network_flow_endpoints() const;
 
   /// For executors: the middleware's reader, which triggers while a message waits and, when
   /// the subscription has event callbacks, when a QoS event has news.

@@ -36,6 +36,9 @@ struct SubscriptionOptionsBase
   bool ignore_local_publications = false;
   CallbackGroup::SharedPtr callback_group = nullptr;
   IntraProcessSetting use_intra_process_comm = IntraProcessSetting::NodeDefault;
+  /// As for publishers (PublisherOptionsBase).
+  rmw_unique_network_flow_endpoints_requirement_t require_unique_network_flow_endpoints =
+    RMW_UNIQUE_NETWORK_FLOW_ENDPOINTS_SYSTEM_DEFAULT;
   /// The QoS policies the node's parameters may override.
   QosOverridingOptions qos_overriding_options;
   /// Not applied over Cyclone DDS: the subscription says so once and gets every message.

@@ -18,12 +18,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "context/context_internal.hpp"
 #include "dds/error.hpp"
 #include "dds/writer.hpp"
 #include "topics/incompatible_qos_handler.hpp"
 #include "topics/intra_process_setup.hpp"
+#include "topics/network_flows.hpp"
 #include "rclcpp/exceptions/exceptions.hpp"
 #include "hot_path.hpp"
 
@@ -39,6 +41,8 @@ PublisherBase::PublisherBase(
   logger_name_(node_base->get_logger_name()),
   qos_(qos)
 {
+  detail::check_network_flow_requirement(
+    options.require_unique_network_flow_endpoints, "publisher", topic_name_, logger_name_);
   event_callbacks_ = options.event_callbacks;
   event_callbacks_.incompatible_qos_callback = detail::incompatible_qos_handler(
     options.event_callbacks.incompatible_qos_callback, options.use_default_callbacks,
@@ -67,6 +71,11 @@ PublisherBase::~PublisherBase()
   if (intra_process_manager_) {
     intra_process_manager_->remove_publisher(intra_process_publisher_id_);
   }
+}
+
+std::vector<NetworkFlowEndpoint> PublisherBase::get_network_flow_endpoints() const
+{
+  detail::throw_network_flows_unsupported("publisher");
 }
 
 size_t PublisherBase::get_intra_process_subscription_count() const

@@ -27,6 +27,7 @@
 #include "dds/reader.hpp"
 #include "topics/incompatible_qos_handler.hpp"
 #include "topics/intra_process_setup.hpp"
+#include "topics/network_flows.hpp"
 #include "rclcpp/logging.hpp"
 #include "logging/refused_samples.hpp"
 #include "rclcpp/experimental/intra_process_manager.hpp"
@@ -44,6 +45,8 @@ SubscriptionBase::SubscriptionBase(
   logger_name_(node_base->get_logger_name()),
   qos_(qos)
 {
+  detail::check_network_flow_requirement(
+    options.require_unique_network_flow_endpoints, "subscription", topic_name_, logger_name_);
   event_callbacks_ = options.event_callbacks;
   event_callbacks_.incompatible_qos_callback = detail::incompatible_qos_handler(
     options.event_callbacks.incompatible_qos_callback, options.use_default_callbacks,
@@ -114,6 +117,11 @@ ContentFilterOptions SubscriptionBase::get_content_filter() const
       exceptions::RCL_RET_ERROR, "rmw_subscription_get_content_filter: unimplemented", __FILE__,
       __LINE__),
     "failed to get cft expression parameters");
+}
+
+std::vector<NetworkFlowEndpoint> SubscriptionBase::get_network_flow_endpoints() const
+{
+  detail::throw_network_flows_unsupported("subscription");
 }
 
 size_t SubscriptionBase::get_publisher_count() const

@@ -83,6 +83,7 @@ public:
 using rcl_ret_t = int;
 constexpr rcl_ret_t RCL_RET_OK = 0;
 constexpr rcl_ret_t RCL_RET_ERROR = 1;
+constexpr rcl_ret_t RCL_RET_UNSUPPORTED = 3;
 constexpr rcl_ret_t RCL_RET_BAD_ALLOC = 10;
 constexpr rcl_ret_t RCL_RET_INVALID_ARGUMENT = 11;
 constexpr rcl_ret_t RCL_RET_INVALID_ROS_ARGS = 1003;
