@@ -239,4 +239,44 @@ TEST_F(TopicStatistics, MessagesWithoutAHeaderHaveNoAge)
   EXPECT_GE(statistic(metrics[1], 1), 0.0);
 }
 
+TEST_F(TopicStatistics, MessagesHandedOverWithinTheProcessCount)
+{
+  auto node = std::make_shared<rclcpp::Node>(
+    "handing_over", rclcpp::NodeOptions().context(context_).use_intra_process_comms(true));
+  std::mutex mutex;
+  std::vector<MetricsMessage> metrics;
+  auto listener = node_->create_subscription<MetricsMessage>(
+    "/statistics", 100, [&](const MetricsMessage & message) {
+      std::lock_guard<std::mutex> lock(mutex);
+      metrics.push_back(message);
+    });
+  size_t received = 0;
+  auto subscription = node->create_subscription<geometry_msgs::msg::Twist>(
+    "/handed_over", 10, [&received](geometry_msgs::msg::Twist::UniquePtr) {++received;},
+    statistics_every(200ms));
+  auto publisher = node->create_publisher<geometry_msgs::msg::Twist>("/handed_over", 10);
+  for (int i = 0; i < 3; ++i) {
+    publisher->publish(std::make_unique<geometry_msgs::msg::Twist>());
+  }
+  rclcpp::ExecutorOptions options;
+  options.context = context_;
+  rclcpp::executors::SingleThreadedExecutor executor(options);
+  executor.add_node(node);
+  executor.add_node(node_);
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  double counted = 0.0;
+  while (counted < 2.0 && std::chrono::steady_clock::now() < deadline) {
+    executor.spin_some(50ms);
+    std::lock_guard<std::mutex> lock(mutex);
+    counted = 0.0;
+    for (const auto & message : metrics) {
+      if (message.metrics_source == "message_period") {
+        counted += statistic(message, 5);
+      }
+    }
+  }
+  EXPECT_EQ(received, 3u);
+  EXPECT_EQ(counted, 2.0);
+}
+
 }  // namespace

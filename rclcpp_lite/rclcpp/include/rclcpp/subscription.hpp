@@ -182,7 +182,8 @@ public:
       setup_intra_process(
         std::make_shared<experimental::SubscriptionIntraProcess<MessageT, AllocatorT, ROSMessageT>>(
           callback_, node_base->get_context(), get_topic_name(),
-          detail::get_message_type_support<ROSMessageT>(), get_actual_qos()));
+          detail::get_message_type_support<ROSMessageT>(), get_actual_qos(),
+          subscription_topic_statistics_));
     }
   }
 

@@ -15,6 +15,7 @@
 #ifndef RCLCPP__EXPERIMENTAL__SUBSCRIPTION_INTRA_PROCESS_HPP_
 #define RCLCPP__EXPERIMENTAL__SUBSCRIPTION_INTRA_PROCESS_HPP_
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -28,6 +29,8 @@
 #include "rclcpp/macros.hpp"
 #include "rclcpp/message_info.hpp"
 #include "rclcpp/qos.hpp"
+#include "rclcpp/time.hpp"
+#include "rclcpp/topic_statistics/subscription_topic_statistics.hpp"
 #include "rclcpp/type_adapter.hpp"
 #include "rclcpp/waitable.hpp"
 #include "rosidl_runtime_c/message_type_support_struct.h"
@@ -151,7 +154,8 @@ private:
 };
 
 /// The queue and the callback: a copy of the subscription's own, called with each message as
-/// it was handed over, shared or owned, and with MessageInfo's from_intra_process set.
+/// it was handed over, shared or owned, and with MessageInfo's from_intra_process set. The
+/// subscription's topic statistics, if any, count these messages too.
 template<
   typename MessageT, typename AllocatorT = std::allocator<void>,
   typename ROSMessageT = typename TypeAdapter<MessageT>::ros_message_type>
@@ -163,10 +167,12 @@ public:
   SubscriptionIntraProcess(
     const AnySubscriptionCallback<MessageT, AllocatorT> & callback, Context::SharedPtr context,
     const std::string & topic_name, const rosidl_message_type_support_t * type_support,
-    const QoS & qos)
+    const QoS & qos,
+    std::shared_ptr<topic_statistics::SubscriptionTopicStatistics> topic_statistics = nullptr)
   : SubscriptionIntraProcessBuffer<ROSMessageT>(
       std::move(context), topic_name, type_support, qos, callback.use_take_shared_method()),
-    callback_(callback)
+    callback_(callback),
+    topic_statistics_(std::move(topic_statistics))
   {}
 
   void execute(std::shared_ptr<void> & data) override
@@ -175,6 +181,12 @@ public:
       return;
     }
     auto & message = *std::static_pointer_cast<IntraProcessMessage<ROSMessageT>>(data);
+    if (topic_statistics_) {
+      topic_statistics_->handle_message(
+        message.owned ? *message.owned : *message.shared, rclcpp::Time(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::system_clock::now().time_since_epoch()).count()));
+    }
     MessageInfo message_info;
     message_info.get_rmw_message_info().from_intra_process = true;
     if (message.owned) {
@@ -186,6 +198,7 @@ public:
 
 private:
   AnySubscriptionCallback<MessageT, AllocatorT> callback_;
+  std::shared_ptr<topic_statistics::SubscriptionTopicStatistics> topic_statistics_;
 };
 
 }  // namespace experimental
