@@ -64,6 +64,11 @@ fs::path greeter() {return kWorkspace / "install/greeting_nodes/lib/greeting_nod
 
 fs::path relay() {return kWorkspace / "install/greeting_nodes/lib/greeting_nodes/relay";}
 
+fs::path handover()
+{
+  return kWorkspace / "install/greeting_nodes/lib/greeting_nodes/handover";
+}
+
 fs::path announcer()
 {
   return kWorkspace / "install/greeting_nodes/lib/greeting_nodes/announcer";
@@ -628,6 +633,35 @@ TEST_F(UserWorkspace, RelayWaitsForAGreetingAndRelaysOnTwoThreads)
   writer.reset();
   EXPECT_TRUE(node.wait_for_text("greeters alive: 0", kWait)) << node.output();
   EXPECT_TRUE(node.wait_for_text("so far", kWait)) << node.output();
+  stop(node);
+}
+
+// Within its process the greeting reaches the subscription as the very message published; a
+// peer gets the same through the middleware, and the statistics of the subscription.
+TEST_F(UserWorkspace, HandsGreetingsOverWithinItsProcess)
+{
+  LoopbackPeer peer(kDomainId, kTag);
+  const ImpostorType type(e2e_raw_Octets4_desc, "greeting_interfaces::msg::dds_::Greeting_");
+  const ImpostorType metrics_type(
+    e2e_raw_Octets4_desc, "statistics_msgs::msg::dds_::MetricsMessage_");
+  RawReader handed(peer, "rt/greetings_handed", type.descriptor());
+  RawReader statistics(peer, "rt/statistics", metrics_type.descriptor());
+  ChildProcess node("/bin/sh", workspace_program(handover()));
+  ASSERT_TRUE(handed.wait_for_samples(3, kWait)) << node.output();
+  for (const auto & sample : handed.samples()) {
+    const GreetingFields fields = greeting_fields(sample.payload);
+    EXPECT_EQ(fields.frame_id, "handover");
+    EXPECT_EQ(fields.text, "handed " + std::to_string(fields.count));
+  }
+  ASSERT_TRUE(node.wait_for_text("greeting #3 handed over as published", kWait)) << node.output();
+  EXPECT_EQ(node.output().find("as a copy"), std::string::npos) << node.output();
+  ASSERT_TRUE(statistics.wait_for_samples(2, kWait)) << node.output();
+  std::string metrics;  // the age, then the period
+  for (const auto & sample : statistics.samples()) {
+    metrics.append(sample.payload.begin(), sample.payload.end());
+  }
+  EXPECT_NE(metrics.find("handover"), std::string::npos);
+  EXPECT_NE(metrics.find("message_age"), std::string::npos);
   stop(node);
 }
 
