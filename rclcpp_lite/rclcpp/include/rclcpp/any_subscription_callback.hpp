@@ -205,31 +205,10 @@ public:
   /// A callback of the user's own type gets the message converted.
   void dispatch(std::shared_ptr<ROSMessageType> message, const MessageInfo & message_info)
   {
-    if constexpr (is_adapted) {
-      if (custom_callback_.index() != 0) {
-        dispatch_custom(*message, message_info);
-        return;
-      }
-    }
-    std::visit(
-      [&message, &message_info](auto & callback) {
-        using T = std::decay_t<decltype(callback)>;
-        if constexpr (std::is_same_v<T, std::monostate>) {
-          throw std::runtime_error("dispatch called on an unset AnySubscriptionCallback");
-        } else if constexpr (std::is_same_v<T, ConstRefCallback>) {
-          callback(*message);
-        } else if constexpr (std::is_same_v<T, ConstRefWithInfoCallback>) {
-          callback(*message, message_info);
-        } else if constexpr (std::is_same_v<T, UniquePtrCallback>) {
-          callback(std::make_unique<ROSMessageType>(*message));
-        } else if constexpr (std::is_same_v<T, UniquePtrWithInfoCallback>) {
-          callback(std::make_unique<ROSMessageType>(*message), message_info);
-        } else if constexpr (passes_pointer_alone<T>()) {
-          callback(message);
-        } else {
-          callback(message, message_info);
-        }
-      }, callback_);
+    const ROSMessageType & ref = *message;
+    dispatch_forms(
+      ref, message_info, [&ref] {return std::make_unique<ROSMessageType>(ref);},
+      [&message] {return message;}, [&message] {return message;});
   }
 
   /// Whether the callback takes a shared message it may not change, so that messages handed
@@ -246,69 +225,60 @@ public:
   void dispatch_intra_process(
     std::shared_ptr<const ROSMessageType> message, const MessageInfo & message_info)
   {
-    if constexpr (is_adapted) {
-      if (custom_callback_.index() != 0) {
-        dispatch_custom(*message, message_info);
-        return;
-      }
-    }
-    std::visit(
-      [&message, &message_info](auto & callback) {
-        using T = std::decay_t<decltype(callback)>;
-        if constexpr (std::is_same_v<T, std::monostate>) {
-          throw std::runtime_error("dispatch called on an unset AnySubscriptionCallback");
-        } else if constexpr (std::is_same_v<T, ConstRefCallback>) {
-          callback(*message);
-        } else if constexpr (std::is_same_v<T, ConstRefWithInfoCallback>) {
-          callback(*message, message_info);
-        } else if constexpr (std::is_same_v<T, UniquePtrCallback>) {
-          callback(std::make_unique<ROSMessageType>(*message));
-        } else if constexpr (std::is_same_v<T, UniquePtrWithInfoCallback>) {
-          callback(std::make_unique<ROSMessageType>(*message), message_info);
-        } else if constexpr (std::is_same_v<T, SharedPtrCallback>) {
-          callback(std::make_shared<ROSMessageType>(*message));
-        } else if constexpr (std::is_same_v<T, SharedPtrWithInfoCallback>) {
-          callback(std::make_shared<ROSMessageType>(*message), message_info);
-        } else if constexpr (passes_pointer_alone<T>()) {
-          callback(message);
-        } else {
-          callback(message, message_info);
-        }
-      }, callback_);
+    const ROSMessageType & ref = *message;
+    dispatch_forms(
+      ref, message_info, [&ref] {return std::make_unique<ROSMessageType>(ref);},
+      [&message] {return message;}, [&ref] {return std::make_shared<ROSMessageType>(ref);});
   }
 
   /// A message of this subscription's own: every form gets it without a copy.
   void dispatch_intra_process(
     std::unique_ptr<ROSMessageType> message, const MessageInfo & message_info)
   {
+    auto share = [&message] {return std::shared_ptr<ROSMessageType>(std::move(message));};
+    dispatch_forms(
+      *message, message_info, [&message] {return std::move(message);}, share, share);
+  }
+
+private:
+  /// Calls the callback with `message` in its form: by reference, or as what `unique`,
+  /// `shared` (for shared_ptr<const>) or `shared_mutable` make of it, of which one is called.
+  template<typename UniqueT, typename SharedT, typename SharedMutableT>
+  void dispatch_forms(
+    const ROSMessageType & message, const MessageInfo & message_info, UniqueT unique,
+    SharedT shared, SharedMutableT shared_mutable)
+  {
     if constexpr (is_adapted) {
       if (custom_callback_.index() != 0) {
-        dispatch_custom(*message, message_info);
+        dispatch_custom(message, message_info);
         return;
       }
     }
     std::visit(
-      [&message, &message_info](auto & callback) {
+      [&](auto & callback) {
         using T = std::decay_t<decltype(callback)>;
         if constexpr (std::is_same_v<T, std::monostate>) {
           throw std::runtime_error("dispatch called on an unset AnySubscriptionCallback");
         } else if constexpr (std::is_same_v<T, ConstRefCallback>) {
-          callback(*message);
+          callback(message);
         } else if constexpr (std::is_same_v<T, ConstRefWithInfoCallback>) {
-          callback(*message, message_info);
+          callback(message, message_info);
         } else if constexpr (std::is_same_v<T, UniquePtrCallback>) {
-          callback(std::move(message));
+          callback(unique());
         } else if constexpr (std::is_same_v<T, UniquePtrWithInfoCallback>) {
-          callback(std::move(message), message_info);
+          callback(unique(), message_info);
+        } else if constexpr (std::is_same_v<T, SharedPtrCallback>) {
+          callback(shared_mutable());
+        } else if constexpr (std::is_same_v<T, SharedPtrWithInfoCallback>) {
+          callback(shared_mutable(), message_info);
         } else if constexpr (passes_pointer_alone<T>()) {
-          callback(std::shared_ptr<ROSMessageType>(std::move(message)));
+          callback(shared());
         } else {
-          callback(std::shared_ptr<ROSMessageType>(std::move(message)), message_info);
+          callback(shared(), message_info);
         }
       }, callback_);
   }
 
-private:
   template<typename CallbackT, typename SignatureT>
   static constexpr bool takes()
   {
@@ -414,8 +384,7 @@ private:
   static constexpr bool passes_pointer_alone()
   {
     return std::is_same<T, SharedConstPtrCallback>::value ||
-           std::is_same<T, ConstRefSharedConstPtrCallback>::value ||
-           std::is_same<T, SharedPtrCallback>::value;
+           std::is_same<T, ConstRefSharedConstPtrCallback>::value;
   }
 
   Variant callback_;
