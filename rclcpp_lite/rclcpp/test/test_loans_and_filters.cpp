@@ -59,6 +59,26 @@ void record_log(
   g_log.push_back(std::string(level) + " [" + name + "] " + text);
 }
 
+/// A call that must throw RCLError, and how its text starts.
+struct Refusal
+{
+  std::function<void()> call;
+  const char * text;
+};
+
+template<size_t N>
+void expect_refused(const Refusal (& refusals)[N])
+{
+  for (const Refusal & refusal : refusals) {
+    try {
+      refusal.call();
+      ADD_FAILURE() << "no error: " << refusal.text;
+    } catch (const rclcpp::exceptions::RCLError & error) {
+      EXPECT_EQ(std::string(error.what()).rfind(refusal.text, 0), 0u) << error.what();
+    }
+  }
+}
+
 size_t count_log(const std::string & line)
 {
   std::lock_guard<std::mutex> lock(g_log_mutex);
@@ -145,11 +165,7 @@ TEST_F(LoansAndFilters, ContentFiltersAreNotAppliedAndSaySo)
   ASSERT_TRUE(receive(received, 3));
   EXPECT_EQ(received, (std::vector<double>{1.0, 0.0, 2.0}));
 
-  const struct
-  {
-    std::function<void()> call;
-    const char * text;
-  } refusals[] = {
+  const Refusal refusals[] = {
     {[&] {subscription->get_content_filter();},
       "failed to get cft expression parameters: rmw_subscription_get_content_filter: "
       "unimplemented, at "},
@@ -157,25 +173,14 @@ TEST_F(LoansAndFilters, ContentFiltersAreNotAppliedAndSaySo)
       "failed to set cft expression parameters: rmw_subscription_set_content_filter: "
       "unimplemented, at "},
   };
-  for (const auto & refusal : refusals) {
-    try {
-      refusal.call();
-      ADD_FAILURE() << "no error: " << refusal.text;
-    } catch (const rclcpp::exceptions::RCLError & error) {
-      EXPECT_EQ(std::string(error.what()).rfind(refusal.text, 0), 0u) << error.what();
-    }
-  }
+  expect_refused(refusals);
 }
 
 TEST_F(LoansAndFilters, NetworkFlowsOfTheirOwnAreNotOffered)
 {
   auto publisher = node_->create_publisher<Twist>("/flows", 10);
   auto subscription = node_->create_subscription<Twist>("/flows", 10, [](const Twist &) {});
-  const struct
-  {
-    std::function<void()> call;
-    const char * text;
-  } refusals[] = {
+  const Refusal refusals[] = {
     {[&] {publisher->get_network_flow_endpoints();},
       "error obtaining network flows of publisher: rmw_publisher_get_network_flow_endpoints not "
       "supported, at "},
@@ -199,14 +204,7 @@ TEST_F(LoansAndFilters, NetworkFlowsOfTheirOwnAreNotOffered)
       "could not create subscription: unique network flow endpoints are not supported for a "
       "subscription on this middleware, at "},
   };
-  for (const auto & refusal : refusals) {
-    try {
-      refusal.call();
-      ADD_FAILURE() << "no error: " << refusal.text;
-    } catch (const rclcpp::exceptions::RCLError & error) {
-      EXPECT_EQ(std::string(error.what()).rfind(refusal.text, 0), 0u) << error.what();
-    }
-  }
+  expect_refused(refusals);
 
   // Asked for only where possible, the entity is made and says it shares the flows.
   rclcpp::PublisherOptions options;

@@ -45,6 +45,22 @@ protected:
   TopicStatistics()
   : OneNodeTest("topic_statistics", "measured") {}
 
+  void TearDown() override
+  {
+    listener_.reset();
+    OneNodeTest::TearDown();
+  }
+
+  /// Keeps what comes on /statistics in metrics_, under metrics_mutex_.
+  void listen_to_statistics()
+  {
+    listener_ = node_->create_subscription<MetricsMessage>(
+      "/statistics", 100, [this](const MetricsMessage & message) {
+        std::lock_guard<std::mutex> lock(metrics_mutex_);
+        metrics_.push_back(message);
+      });
+  }
+
   static rclcpp::SubscriptionOptions statistics_every(std::chrono::milliseconds period)
   {
     rclcpp::SubscriptionOptions options;
@@ -73,6 +89,12 @@ protected:
     EXPECT_EQ(types, order);
     return value;
   }
+
+  std::mutex metrics_mutex_;
+  std::vector<MetricsMessage> metrics_;
+
+private:
+  rclcpp::Subscription<MetricsMessage>::SharedPtr listener_;
 };
 
 TEST_F(TopicStatistics, MeasurementIsThatOfThePopulation)
@@ -138,13 +160,7 @@ TEST_F(TopicStatistics, OffUnlessAskedForByTheSubscriptionOrTheNode)
 
 TEST_F(TopicStatistics, AgeAndPeriodOfWhatArrivesOncePerWindow)
 {
-  std::mutex mutex;
-  std::vector<MetricsMessage> metrics;
-  auto listener = node_->create_subscription<MetricsMessage>(
-    "/statistics", 100, [&](const MetricsMessage & message) {
-      std::lock_guard<std::mutex> lock(mutex);
-      metrics.push_back(message);
-    });
+  listen_to_statistics();
   size_t received = 0;
   auto stamped = node_->create_subscription<sensor_msgs::msg::Imu>(
     "/measured_imu", 100, [&received](const sensor_msgs::msg::Imu &) {++received;},
@@ -166,21 +182,21 @@ TEST_F(TopicStatistics, AgeAndPeriodOfWhatArrivesOncePerWindow)
     });
   spin_until(
     [&] {
-      std::lock_guard<std::mutex> lock(mutex);
+      std::lock_guard<std::mutex> lock(metrics_mutex_);
       // Windows until one after the last message, empty.
-      return received == 10 && metrics.size() >= 6 && metrics.size() % 2 == 0 &&
-      statistic(metrics.back(), 5) == 0.0 && statistic(metrics[metrics.size() - 2], 5) == 0;
+      return received == 10 && metrics_.size() >= 6 && metrics_.size() % 2 == 0 &&
+      statistic(metrics_.back(), 5) == 0.0 && statistic(metrics_[metrics_.size() - 2], 5) == 0;
     });
   sender.join();
-  std::lock_guard<std::mutex> lock(mutex);
-  ASSERT_GE(metrics.size(), 6u);
-  ASSERT_EQ(metrics.size() % 2, 0u);
+  std::lock_guard<std::mutex> lock(metrics_mutex_);
+  ASSERT_GE(metrics_.size(), 6u);
+  ASSERT_EQ(metrics_.size() % 2, 0u);
 
   double age_count = 0.0;
   double period_count = 0.0;
-  for (size_t i = 0; i < metrics.size(); i += 2) {
-    const MetricsMessage & age = metrics[i];
-    const MetricsMessage & period = metrics[i + 1];
+  for (size_t i = 0; i < metrics_.size(); i += 2) {
+    const MetricsMessage & age = metrics_[i];
+    const MetricsMessage & period = metrics_[i + 1];
     EXPECT_EQ(age.measurement_source_name, "measured");
     EXPECT_EQ(age.metrics_source, "message_age");
     EXPECT_EQ(period.metrics_source, "message_period");
@@ -190,7 +206,7 @@ TEST_F(TopicStatistics, AgeAndPeriodOfWhatArrivesOncePerWindow)
     EXPECT_EQ(age.window_stop, period.window_stop);
     EXPECT_GT(nanoseconds(age.window_stop), nanoseconds(age.window_start));
     if (i > 0) {
-      EXPECT_EQ(age.window_start, metrics[i - 2].window_stop);  // one window after another
+      EXPECT_EQ(age.window_start, metrics_[i - 2].window_stop);  // one window after another
     }
     const double count = statistic(age, 5);
     age_count += count;
@@ -211,13 +227,7 @@ TEST_F(TopicStatistics, AgeAndPeriodOfWhatArrivesOncePerWindow)
 
 TEST_F(TopicStatistics, MessagesWithoutAHeaderHaveNoAge)
 {
-  std::mutex mutex;
-  std::vector<MetricsMessage> metrics;
-  auto listener = node_->create_subscription<MetricsMessage>(
-    "/statistics", 100, [&](const MetricsMessage & message) {
-      std::lock_guard<std::mutex> lock(mutex);
-      metrics.push_back(message);
-    });
+  listen_to_statistics();
   size_t received = 0;
   auto subscription = node_->create_subscription<geometry_msgs::msg::Twist>(
     "/measured", 10, [&received](const geometry_msgs::msg::Twist &) {++received;},
@@ -228,28 +238,22 @@ TEST_F(TopicStatistics, MessagesWithoutAHeaderHaveNoAge)
   publisher->publish(geometry_msgs::msg::Twist());
   spin_until(
     [&] {
-      std::lock_guard<std::mutex> lock(mutex);
-      return received == 2 && metrics.size() >= 2 && statistic(metrics[1], 5) > 0.0;
+      std::lock_guard<std::mutex> lock(metrics_mutex_);
+      return received == 2 && metrics_.size() >= 2 && statistic(metrics_[1], 5) > 0.0;
     });
-  std::lock_guard<std::mutex> lock(mutex);
-  ASSERT_GE(metrics.size(), 2u);
-  EXPECT_EQ(statistic(metrics[0], 5), 0.0);
-  EXPECT_TRUE(std::isnan(statistic(metrics[0], 1)));
-  EXPECT_EQ(statistic(metrics[1], 5), 1.0);
-  EXPECT_GE(statistic(metrics[1], 1), 0.0);
+  std::lock_guard<std::mutex> lock(metrics_mutex_);
+  ASSERT_GE(metrics_.size(), 2u);
+  EXPECT_EQ(statistic(metrics_[0], 5), 0.0);
+  EXPECT_TRUE(std::isnan(statistic(metrics_[0], 1)));
+  EXPECT_EQ(statistic(metrics_[1], 5), 1.0);
+  EXPECT_GE(statistic(metrics_[1], 1), 0.0);
 }
 
 TEST_F(TopicStatistics, MessagesHandedOverWithinTheProcessCount)
 {
   auto node = std::make_shared<rclcpp::Node>(
     "handing_over", rclcpp::NodeOptions().context(context_).use_intra_process_comms(true));
-  std::mutex mutex;
-  std::vector<MetricsMessage> metrics;
-  auto listener = node_->create_subscription<MetricsMessage>(
-    "/statistics", 100, [&](const MetricsMessage & message) {
-      std::lock_guard<std::mutex> lock(mutex);
-      metrics.push_back(message);
-    });
+  listen_to_statistics();
   size_t received = 0;
   auto subscription = node->create_subscription<geometry_msgs::msg::Twist>(
     "/handed_over", 10, [&received](geometry_msgs::msg::Twist::UniquePtr) {++received;},
@@ -267,9 +271,9 @@ TEST_F(TopicStatistics, MessagesHandedOverWithinTheProcessCount)
   double counted = 0.0;
   while (counted < 2.0 && std::chrono::steady_clock::now() < deadline) {
     executor.spin_some(50ms);
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(metrics_mutex_);
     counted = 0.0;
-    for (const auto & message : metrics) {
+    for (const auto & message : metrics_) {
       if (message.metrics_source == "message_period") {
         counted += statistic(message, 5);
       }
