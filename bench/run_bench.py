@@ -17,9 +17,10 @@
 Measure twirldrive and gyrowatch against their references written on Cyclone DDS's C API.
 
 Every program runs on loopback only (ROS_LOCALHOST_ONLY=1, CYCLONEDDS_URI removed) in a DDS
-domain that no test uses, and ours and the reference take turns: ours, reference, ours,
-reference, for every round. The table has one row per figure: the medians over the rounds, the
-median of the per-round ratios ours / reference with their range, and the goal, met or not.
+domain that no test uses, and each round runs ours, the reference and the reference again. The
+table has one row per figure: the medians over the rounds, the median of the per-round ratios
+ours / reference with their range, the same of reference again / reference (the noise: what
+the same program differs from itself), and the goal, judged against that noise.
 """
 
 import argparse
@@ -51,14 +52,19 @@ LATENCY_WARM_UP = 100
 # How long a gyrowatch is left alone after it starts, before its idle minute is measured.
 SETTLE_S = 3.0
 # On a virtual machine the hypervisor may withhold CPU time from the guest (steal). When it
-# withheld more than this share of the CPU time the guest used in either run of a pair, ours and
-# the reference are measured again, up to PAIR_ATTEMPTS times and at most REPEAT_BUDGET times in
-# the whole benchmark, keeping the least disturbed pair.
+# withheld more than this share of the CPU time the guest used in any run of a round, the round
+# is measured again, up to ROUND_ATTEMPTS times and at most REPEAT_BUDGET times in the whole
+# benchmark, keeping the least disturbed attempt.
 STEAL_LIMIT = 0.10
 # Below this much stolen time (in clock ticks) a run counts as undisturbed whatever its share.
 STEAL_FLOOR_TICKS = 20
-PAIR_ATTEMPTS = 3
+ROUND_ATTEMPTS = 3
 REPEAT_BUDGET = 6
+# A figure whose reference differs from itself by more than this share in some round says
+# nothing either way: its worst round is measured again, at most NOISE_REMEASURES times.
+NOISE_LIMIT = 0.10
+NOISE_REMEASURES = 2
+SIDES = ('ours', 'reference', 'reference_again')
 
 TWIRL_RECORD = re.compile(rb'\[twirldrive\]: Published cmd_vel angular z = (-?\d+\.\d{3}) rad/s')
 GYRO_RECORD = re.compile(rb'\[gyrowatch\]: IMU angular velocity z = (-?\d+\.\d{3}) rad/s')
@@ -368,28 +374,31 @@ class Bench:
         figures['host_steal'] = steal_share(before, host_cpu_ticks())
         return figures
 
-    def measure_pair(self, key, sides, round_number, began, judged):
-        """Measure ours then the reference, again while the host steals too much from either."""
+    def measure_round(self, key, sides, round_number, began, judged):
+        """
+        Measure ours, the reference and the reference again; again while the host steals too
+        much from any of them.
+        """
         attempts = []
         while True:
-            pair = {}
+            measured = {}
             for side, args in sides:
                 log(f'[round {round_number}/{self.options.rounds}] {key} ({side}) '
                     f'{time.time() - began:.0f} s')
-                pair[side] = self.measure(key, args)
-            attempts.append(pair)
-            stolen = max(figures['host_steal'] for figures in pair.values())
+                measured[side] = self.measure(key, args)
+            attempts.append(measured)
+            stolen = max(figures['host_steal'] for figures in measured.values())
             # The runs as users make them are only reported: the repeats go to the judged ones.
             if stolen <= STEAL_LIMIT or not judged:
                 break
-            if len(attempts) >= PAIR_ATTEMPTS or self.repeated >= REPEAT_BUDGET:
+            if len(attempts) >= ROUND_ATTEMPTS or self.repeated >= REPEAT_BUDGET:
                 log(f'  the host withheld up to {stolen:.0%} of the CPU time (steal): '
                     f'keeping the least disturbed of {len(attempts)} attempts')
                 break
             self.repeated += 1
             log(f'  the host withheld up to {stolen:.0%} of the CPU time (steal): '
-                f'measuring the pair again')
-        kept = min(attempts, key=lambda pair: max(f['host_steal'] for f in pair.values()))
+                f'measuring the round again')
+        kept = min(attempts, key=lambda one: max(f['host_steal'] for f in one.values()))
         self.steal_shares += [figures['host_steal'] for figures in kept.values()]
         return kept
 
@@ -590,40 +599,45 @@ def phase_figures(phase_us):
 # The table.
 
 class Goal:
-    """A goal: a ratio bound (or an absolute margin over the reference), a bound, or none."""
+    """A goal: a bound on the ratio ours / reference, a bound on ours alone, or none."""
 
-    def __init__(self, kind, value=None, margin=None, unit=''):
-        self.kind, self.value, self.margin, self.unit = kind, value, margin, unit
+    def __init__(self, kind, value=None, unit=''):
+        self.kind, self.value, self.unit = kind, value, unit
 
     def text(self):
         if self.kind == 'le':
-            margin = f' or within {self.margin:g} {self.unit}' if self.margin else ''
-            return f'<= {self.value:g}{margin}'
+            return f'<= {self.value:g}'
         if self.kind == 'ge':
             return f'>= {self.value:g}'
         if self.kind == 'below':
             return f'ours < {self.value:g} {self.unit} (every run)'
         return 'reported'
 
-    def met(self, ours, reference, ratio):
-        if self.kind == 'le':
-            # The margin, like the ratio, is judged on the pairs: the median of the differences.
-            within = self.margin is not None and statistics.median(
-                [o - r for o, r in zip(ours, reference)]) <= self.margin
-            return (ratio is not None and ratio <= self.value) or within
-        if self.kind == 'ge':
-            return ratio is not None and ratio >= self.value
+    def verdict(self, ours, ratio, noise):
+        """
+        'met', 'met within noise', 'inconclusive' or 'NOT MET'; None for a figure only reported.
+
+        `noise` is the largest |reference again / reference - 1| over the rounds. A ratio goal
+        missed by less than that is met within noise; one missed while the noise is over
+        NOISE_LIMIT cannot be judged.
+        """
         if self.kind == 'below':
-            return max(abs(v) for v in ours) < self.value
-        return None
+            return 'met' if max(abs(v) for v in ours) < self.value else 'NOT MET'
+        if self.kind not in ('le', 'ge') or ratio is None:
+            return None
+        if (ratio <= self.value) if self.kind == 'le' else (ratio >= self.value):
+            return 'met'
+        if noise is None or noise > NOISE_LIMIT:
+            return 'inconclusive'
+        within = ratio <= self.value + noise if self.kind == 'le' else \
+            ratio >= self.value - noise
+        return 'met within noise' if within else 'NOT MET'
 
 
 def figure_rows(sizes):
     """(key, label, goal) per figure, for twirldrive and for gyrowatch."""
     periods, messages = sizes['periods'], f'{sizes["unthrottled"]:,}'
     starts = f'median of {sizes["starts"]} starts'
-    timer = {'margin': 20, 'unit': 'us'}
-    startup = {'margin': 2, 'unit': 'ms'}
     twirl = [
         ('rss_idle', 'rss_mb idle (VmRSS)', Goal('le', 1.05)),
         ('rss_after', f'rss_mb after {periods} periods (VmRSS)', Goal('le', 1.05)),
@@ -631,14 +645,13 @@ def figure_rows(sizes):
         ('rss_growth', 'rss_growth_kb (VmRSS after - idle)', Goal('below', 256, unit='kB')),
         ('idle_cpu', 'idle_cpu_ms_per_min (all threads, 1 Hz)', Goal('le', 1.0)),
         ('tick_cpu', 'tick_cpu_us (main thread per tick)', Goal('le', 1.1)),
-        ('period_median', 'timer_period_error_us median', Goal('le', 1.1, **timer)),
-        ('period_p99', 'timer_period_error_us p99', Goal('le', 1.1, **timer)),
+        ('period_median', 'timer_period_error_us median', Goal('le', 1.1)),
+        ('period_p99', 'timer_period_error_us p99', Goal('le', 1.1)),
         ('period_worst', 'timer_period_error_us worst', Goal('report')),
         ('drift', 'timer_drift_us (phase at the end)', Goal('below', 1000, unit='us')),
         ('drift_growth', 'timer_drift_growth_us_per_min (first to last third)',
          Goal('below', 60, unit='us/min (1 ppm)')),
-        ('startup', f'startup_ms (first record, excess over 1 s; {starts})',
-         Goal('le', 1.1, **startup)),
+        ('startup', f'startup_ms (first record, excess over 1 s; {starts})', Goal('le', 1.1)),
     ]
     gyro = [
         ('rss_idle', 'rss_mb idle (VmRSS)', Goal('le', 1.05)),
@@ -651,10 +664,9 @@ def figure_rows(sizes):
         ('record_cpu_all', 'record_cpu_all_threads_us (per record, saturated)', Goal('report')),
         ('records_per_s', f'saturated_records_per_s ({messages} unthrottled)', Goal('ge', 1.0)),
         ('records_kept', 'saturated records / messages sent', Goal('report')),
-        ('latency_p50', f'latency_us p50 ({PACED_RATE_HZ} Hz)', Goal('le', 1.0, **timer)),
-        ('latency_p99', f'latency_us p99 ({PACED_RATE_HZ} Hz)', Goal('le', 1.2, **timer)),
-        ('startup', f'startup_ms (start to matched; {starts})',
-         Goal('le', 1.1, **startup)),
+        ('latency_p50', f'latency_us p50 ({PACED_RATE_HZ} Hz)', Goal('le', 1.0)),
+        ('latency_p99', f'latency_us p99 ({PACED_RATE_HZ} Hz)', Goal('le', 1.2)),
+        ('startup', f'startup_ms (start to matched; {starts})', Goal('le', 1.1)),
     ]
     return twirl, gyro
 
@@ -672,44 +684,108 @@ def number(value):
     return f'{value:.2f}' if magnitude >= 1 else f'{value:.3f}'
 
 
-def table_row(label, goal, ours, reference, judged):
-    if goal.kind == 'below':
-        # Bounds hold for the size of a figure that may have either sign (a phase, a drift).
-        ours, reference = [abs(v) for v in ours], [abs(v) for v in reference]
-    ratios = [o / r for o, r in zip(ours, reference) if r > 0 and not math.isnan(o)]
+def ratios_of(numerators, denominators, absolute=False):
+    """Per-round ratios; rounds whose denominator is not positive are left out."""
+    if absolute:
+        numerators, denominators = [abs(v) for v in numerators], [abs(v) for v in denominators]
+    return [n / d for n, d in zip(numerators, denominators) if d > 0 and not math.isnan(n)]
+
+
+def spread_text(ratios):
+    if not ratios:
+        return '-'
+    return f'{statistics.median(ratios):.2f} ({min(ratios):.2f}–{max(ratios):.2f})'
+
+
+def noise_of(noise_ratios):
+    """The largest |reference again / reference - 1| over the rounds."""
+    return max(abs(r - 1) for r in noise_ratios) if noise_ratios else None
+
+
+def judge(goal, ours, reference, again):
+    """(ratios, noise ratios, verdict) of one figure over the rounds."""
+    absolute = goal.kind == 'below'  # bounds hold for the size of a phase or a drift
+    ratios = ratios_of(ours, reference, absolute)
+    noise_ratios = ratios_of(again, reference, absolute)
     ratio = statistics.median(ratios) if ratios else None
-    ratio_text = f'{ratio:.2f} ({min(ratios):.2f}–{max(ratios):.2f})' if ratios else '-'
-    if judged:
-        met = goal.met(ours, reference, ratio)
-        goal_text = goal.text() if met is None else \
-            f'{goal.text()}: {"met" if met else "NOT MET"}'
-    else:
-        met = None
+    return ratios, noise_ratios, goal.verdict(ours, ratio, noise_of(noise_ratios))
+
+
+def table_row(label, goal, ours, reference, again, judged):
+    ratios, noise_ratios, verdict = judge(goal, ours, reference, again)
+    if not judged:
+        verdict = None
         goal_text = 'reported (the goals apply with --disable-rosout-logs)'
+    else:
+        goal_text = goal.text() if verdict is None else f'{goal.text()}: {verdict}'
     row = (f'| {label} | {number(statistics.median(ours))} | '
-           f'{number(statistics.median(reference))} | {ratio_text} | {goal_text} |')
-    return row, met
+           f'{number(statistics.median(reference))} | {spread_text(ratios)} | '
+           f'{spread_text(noise_ratios)} | {goal_text} |')
+    return row, verdict
+
+
+# The references write their records to the console only: the goals apply to the runs in which
+# ours does not publish them on /rosout either; the runs as users make them are shown.
+GROUPS = [('twirldrive', 'twirldrive', 0, False),
+          ('twirldrive --disable-rosout-logs', 'twirldrive_no_rosout', 0, True),
+          ('gyrowatch', 'gyrowatch', 1, False),
+          ('gyrowatch --disable-rosout-logs', 'gyrowatch_no_rosout', 1, True)]
+
+
+def sides_of(results, key, figure):
+    return [[run[figure] for run in results[key][side]] for side in SIDES]
 
 
 def make_table(results, sizes):
-    twirl_rows, gyro_rows = figure_rows(sizes)
-    lines = ['| figure | ours | reference | ratio | goal |', '|---|---|---|---|---|']
+    rows_by_program = figure_rows(sizes)
+    lines = ['| figure | ours | reference | ratio | noise | goal |',
+             '|---|---|---|---|---|---|']
     verdicts = []
-    # The references write their records to the console only: the goals apply to the runs in
-    # which ours does not publish them on /rosout either; the runs as users make them are shown.
-    groups = [('twirldrive', 'twirldrive', twirl_rows, False),
-              ('twirldrive --disable-rosout-logs', 'twirldrive_no_rosout', twirl_rows, True),
-              ('gyrowatch', 'gyrowatch', gyro_rows, False),
-              ('gyrowatch --disable-rosout-logs', 'gyrowatch_no_rosout', gyro_rows, True)]
-    for title, key, rows, judged in groups:
-        for figure, label, goal in rows:
-            ours = [run[figure] for run in results[key]['ours']]
-            reference = [run[figure] for run in results[key]['reference']]
-            row, met = table_row(f'{title}: {label}', goal, ours, reference, judged)
+    for title, key, program, judged in GROUPS:
+        for figure, label, goal in rows_by_program[program]:
+            row, verdict = table_row(
+                f'{title}: {label}', goal, *sides_of(results, key, figure), judged)
             lines.append(row)
-            if met is not None:
-                verdicts.append((f'{title}: {label}', met))
+            if verdict is not None:
+                verdicts.append((f'{title}: {label}', verdict))
     return lines, verdicts
+
+
+def noisiest_round(results, sizes, key, program):
+    """The round to measure again for the inconclusive figures of `key`, or None."""
+    worst = None
+    for figure, _, goal in figure_rows(sizes)[program]:
+        ours, reference, again = sides_of(results, key, figure)
+        if judge(goal, ours, reference, again)[2] != 'inconclusive':
+            continue
+        for index, (r, a) in enumerate(zip(reference, again)):
+            if r > 0 and not math.isnan(a):
+                deviation = abs(a / r - 1)
+                if worst is None or deviation > worst[0]:
+                    worst = (deviation, index)
+    return None if worst is None else worst[1]
+
+
+def machine_text():
+    """Cores, CPU model, kernel and Cyclone DDS version, for the table's heading."""
+    model = 'unknown CPU'
+    try:
+        with open('/proc/cpuinfo') as cpuinfo:
+            for line in cpuinfo:
+                if line.startswith('model name'):
+                    model = line.split(':', 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    cyclone = 'unknown'
+    try:
+        cyclone = subprocess.run(
+            ['dpkg-query', '-W', '-f=${Version}', 'cyclonedds-dev'], capture_output=True,
+            text=True, timeout=30).stdout.strip() or cyclone
+    except (OSError, subprocess.SubprocessError):
+        pass
+    return (f'{os.cpu_count()} CPUs ({model}), Linux {os.uname().release}, '
+            f'Cyclone DDS {cyclone}')
 
 
 def run(options):
@@ -719,27 +795,44 @@ def run(options):
     twirl = bench.programs['twirldrive']
     gyro = bench.programs['gyrowatch']
     no_rosout = ['--ros-args', '--disable-rosout-logs']
-    variants = [
-        ('twirldrive', [twirl], [bench.tools['twirldrive_reference']]),
-        ('twirldrive_no_rosout', [twirl] + no_rosout,
-         [bench.tools['twirldrive_reference']] + no_rosout),
-        ('gyrowatch', [gyro], [bench.tools['gyrowatch_reference']]),
-        ('gyrowatch_no_rosout', [gyro] + no_rosout,
-         [bench.tools['gyrowatch_reference']] + no_rosout),
-    ]
-    results = {key: {'ours': [], 'reference': []} for key, _, _ in variants}
+    variants = {
+        'twirldrive': ([twirl], [bench.tools['twirldrive_reference']]),
+        'twirldrive_no_rosout': ([twirl] + no_rosout,
+                                 [bench.tools['twirldrive_reference']] + no_rosout),
+        'gyrowatch': ([gyro], [bench.tools['gyrowatch_reference']]),
+        'gyrowatch_no_rosout': ([gyro] + no_rosout,
+                                [bench.tools['gyrowatch_reference']] + no_rosout),
+    }
+    results = {key: {side: [] for side in SIDES} for key in variants}
     mode = 'QUICK=1 (short run)' if options.quick else 'full run'
     domains = ', '.join(str(domain) for domain in BENCH_DOMAINS)
     log(f'bench: {mode}, {options.rounds} rounds, DDS domains {domains} on loopback; {sizes}')
     began = time.time()
+
+    def measure(key, round_number):
+        ours_args, reference_args = variants[key]
+        sides = (('ours', ours_args), ('reference', reference_args),
+                 ('reference_again', reference_args))
+        return bench.measure_round(
+            key, sides, round_number, began, judged=key.endswith('_no_rosout'))
+
+    bench.remeasured = []
     try:
         for round_number in range(1, options.rounds + 1):
-            for key, ours_args, reference_args in variants:
-                pair = bench.measure_pair(
-                    key, (('ours', ours_args), ('reference', reference_args)), round_number,
-                    began, judged=key.endswith('_no_rosout'))
-                for side, figures in pair.items():
+            for key in variants:
+                for side, figures in measure(key, round_number).items():
                     results[key][side].append(figures)
+        # A round in which the reference differed too much from itself is measured again.
+        for _, key, program, judged in GROUPS:
+            for _ in range(NOISE_REMEASURES if judged else 0):
+                index = noisiest_round(results, sizes, key, program)
+                if index is None:
+                    break
+                log(f'  {key}: the reference differed from itself by over {NOISE_LIMIT:.0%} '
+                    f'in round {index + 1}: measuring that round again')
+                for side, figures in measure(key, index + 1).items():
+                    results[key][side][index] = figures
+                bench.remeasured.append(f'{key} round {index + 1}')
     finally:
         bench.processes.stop_all()
     return sizes, results, time.time() - began
@@ -763,20 +856,27 @@ def report(options, sizes, results, elapsed):
     steal_text = (
         f'CPU time the host withheld (steal), per run kept: median '
         f'{statistics.median(bench.steal_shares):.1%}, worst {max(bench.steal_shares):.1%}; '
-        f'{bench.repeated} pairs measured again for going over {STEAL_LIMIT:.0%}.')
-    met = sum(1 for _, ok in verdicts if ok)
+        f'{bench.repeated} rounds measured again for going over {STEAL_LIMIT:.0%}.')
+    remeasured = ', '.join(bench.remeasured) if bench.remeasured else 'none'
+    met = sum(1 for _, verdict in verdicts if verdict == 'met')
+    within = sum(1 for _, verdict in verdicts if verdict == 'met within noise')
     text = '\n'.join([
-        f'# Benchmark: {time.strftime("%Y-%m-%d %H:%M:%S %Z")}',
+        f'# Benchmark: {time.strftime("%Y-%m-%d %H:%M:%S %Z")} on {machine_text()}',
         '',
-        f'{scope}; {options.rounds} rounds of ours then reference, {elapsed / 60:.1f} min; '
-        f'load average at the end {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} on '
-        f'{os.cpu_count()} CPUs. ours and reference are medians over the rounds; the ratio is '
-        f'ours / reference, the median of the per-round ratios (min-max). {steal_text}',
+        f'{scope}; {options.rounds} rounds of ours, reference and reference again, '
+        f'{elapsed / 60:.1f} min; load average at the end {load[0]:.2f} {load[1]:.2f} '
+        f'{load[2]:.2f}. ours and reference are medians over the rounds; ratio is ours / '
+        f'reference and noise is reference again / reference, each the median of the per-round '
+        f'ratios (min-max). A goal is met within noise when it is missed by no more than the '
+        f'largest |noise - 1| of its rounds, and inconclusive when that exceeds '
+        f'{NOISE_LIMIT:.0%} (a round so noisy is measured again, at most '
+        f'{NOISE_REMEASURES} times a program; measured again: {remeasured}). {steal_text}',
         '',
         *lines,
         '',
-        f'{met} of {len(verdicts)} goals met.',
-        *[f'- not met: {label}' for label, ok in verdicts if not ok],
+        f'{met} of {len(verdicts)} goals met, {within} more within noise.',
+        *[f'- {verdict}: {label}' for label, verdict in verdicts
+          if verdict not in ('met', 'met within noise')],
         ''])
     print(text)
     os.makedirs(os.path.dirname(os.path.abspath(options.out)), exist_ok=True)
@@ -798,12 +898,13 @@ def parse_arguments(argv):
     parser.add_argument('--work-dir', required=True,
                         help='scratch directory for the runs (emptied first)')
     parser.add_argument('--quick', action='store_true', help='short run (QUICK=1)')
-    parser.add_argument('--rounds', type=int, default=3,
-                        help='pairs of runs, ours then reference (at least 3; default 3)')
+    parser.add_argument('--rounds', type=int, default=5,
+                        help='rounds of ours, reference and reference again (at least 3; '
+                        'default 5)')
     parser.add_argument('--keep', action='store_true', help='keep every run\'s files')
     options = parser.parse_args(argv)
     if options.rounds < 3:
-        parser.error('--rounds must be at least 3: a ratio needs three pairs at least')
+        parser.error('--rounds must be at least 3: a ratio needs three rounds at least')
     for variable in ('RCUTILS_LOGGING_USE_STDOUT', 'RCUTILS_LOGGING_BUFFERED_STREAM'):
         if os.environ.get(variable, '') not in ('', '0', '1'):
             parser.error(f'{variable} must be empty, 0 or 1, not {os.environ[variable]!r}')
