@@ -44,8 +44,21 @@ BENCH_DOMAINS = [69, 70, 74]
 
 # One start says little about start-up, which moves by milliseconds from one start to the
 # next: each round's figure is the median of `starts` starts.
-FULL = {'periods': 120, 'idle_s': 60, 'paced': 20000, 'unthrottled': 1000000, 'starts': 5}
-QUICK = {'periods': 20, 'idle_s': 15, 'paced': 3000, 'unthrottled': 100000, 'starts': 3}
+# The scale rows: a world of `peer_sizes` peers (each a default node), measured after
+# `scale_settle_s` for `scale_idle_s`; a peer making and destroying `churn` nodes, the first
+# `churn_warm` of them the warm-up; gyrowatch under each of `sweep_rates` for `sweep_s`.
+FULL = {'periods': 120, 'idle_s': 60, 'paced': 20000, 'unthrottled': 1000000, 'starts': 5,
+        'peer_sizes': [10, 50, 200], 'scale_settle_s': 10, 'scale_idle_s': 30,
+        'churn': 10000, 'churn_warm': 1000, 'sweep_rates': [100, 1000, 10000, 50000],
+        'sweep_s': 5}
+QUICK = {'periods': 20, 'idle_s': 15, 'paced': 3000, 'unthrottled': 100000, 'starts': 3,
+         'peer_sizes': [10, 50, 200], 'scale_settle_s': 5, 'scale_idle_s': 10,
+         'churn': 3000, 'churn_warm': 1000, 'sweep_rates': [100, 1000, 10000, 50000],
+         'sweep_s': 2}
+# The world a program starts into, for the start-up row of the scale rows.
+STARTUP_PEERS = 200
+# The pause of the churning peer after each node it makes and after each it destroys.
+CHURN_PAUSE_US = 1000
 PACED_RATE_HZ = 1000
 # The first paced samples meet a writer and a reader that have only just matched.
 LATENCY_WARM_UP = 100
@@ -272,7 +285,7 @@ class Bench:
         self.references = options.references_dir
         self.tools = {name: os.path.join(self.references, name) for name in (
             'twirldrive_reference', 'gyrowatch_reference', 'imu_load', 'cmd_vel_probe',
-            'stream_tap', 'domain_check')}
+            'stream_tap', 'domain_check', 'peers')}
         self.programs = {'twirldrive': os.path.join(self.product, 'twirldrive'),
                          'gyrowatch': os.path.join(self.product, 'gyrowatch')}
         for path in list(self.tools.values()) + list(self.programs.values()):
@@ -361,6 +374,10 @@ class Bench:
     def measure(self, key, args):
         """Measure one side of a round; the share of CPU time the host stole is in the figures."""
         before = host_cpu_ticks()
+        if key.endswith('_scale'):
+            figures = self.scale_measure(key.startswith('twirldrive'), args)
+            figures['host_steal'] = steal_share(before, host_cpu_ticks())
+            return figures
         starts = self.sizes['starts']
         if key.startswith('twirldrive'):
             figures = self.twirl_run(args)
@@ -375,10 +392,7 @@ class Bench:
         return figures
 
     def measure_round(self, key, sides, round_number, began, judged):
-        """
-        Measure ours, the reference and the reference again; again while the host steals too
-        much from any of them.
-        """
+        """Measure ours, the reference and the reference again; again while the host steals."""
         attempts = []
         while True:
             measured = {}
@@ -468,9 +482,13 @@ class Bench:
             'startup': startup,
         }
 
-    def twirl_startup_run(self, args):
-        """Start to first record, less the period, in a run that ends at the first send."""
-        env, run_dir = self.new_run('twirl-startup')
+    def twirl_startup_run(self, args, world=None):
+        """
+        Measure start to first record, less the period, in a run that ends at the first send.
+
+        It runs in `world` (environment and run directory) when given, else in a run of its own.
+        """
+        env, run_dir = world or self.new_run('twirl-startup')
         probe, probe_lines = self.start_probe(env, run_dir)
         program, tap, tap_path, start = self.start_tapped(args, env, run_dir)
         self.read_send(probe_lines, 15)
@@ -483,14 +501,15 @@ class Bench:
         self.stop_program(program, tap)
         self.processes.stop(probe)
         startup = self.first_record_startup(tap_path, args, start)
-        self.finish_run(run_dir)
+        if world is None:
+            self.finish_run(run_dir)
         return startup
 
     # gyrowatch: start to matched, in a run of its own with the publisher already there.
 
-    def gyro_startup_run(self, args):
-        """Start to matched, in milliseconds."""
-        env, run_dir = self.new_run('gyro-startup')
+    def gyro_startup_run(self, args, world=None):
+        """Start to matched, in milliseconds; in `world` as twirl_startup_run."""
+        env, run_dir = world or self.new_run('gyro-startup')
         with open(os.path.join(run_dir, 'load.log'), 'wb') as load_log:
             load = self.processes.start(
                 [self.tools['imu_load'], '--match-timeout', '60'], stdin=subprocess.DEVNULL,
@@ -505,7 +524,8 @@ class Bench:
         matched = int(load_lines.expect('matched', 60)[0])
         self.processes.wait(load, 30, 'imu_load')
         self.processes.stop(program)
-        self.finish_run(run_dir)
+        if world is None:
+            self.finish_run(run_dir)
         return (matched - start) / 1e6
 
     # gyrowatch: idle minute, then paced load (latency), then unthrottled load, in one run.
@@ -579,6 +599,123 @@ class Bench:
             'latency_p50': percentile(latencies_us, 0.5),
             'latency_p99': percentile(latencies_us, 0.99),
         }
+
+    # The scale rows: peers on the domain, a peer's graph churn, gyrowatch's rate sweep, and
+    # start-up into a crowded domain.
+
+    def start_peers(self, env, run_dir, arguments, ready_word, timeout):
+        with open(os.path.join(run_dir, 'peers.log'), 'ab') as peers_log:
+            peers = self.processes.start(
+                [self.tools['peers']] + arguments, stdin=subprocess.DEVNULL,
+                stdout=subprocess.PIPE, stderr=peers_log, env=env)
+        lines = LineReader(peers.stdout, 'peers', peers)
+        if ready_word:
+            lines.expect(ready_word, timeout)
+        return peers, lines
+
+    def world_run(self, args, count):
+        """Resident memory and idle CPU per minute of a program among `count` peers."""
+        env, run_dir = self.new_run(f'peers-{count}')
+        peers, _ = self.start_peers(env, run_dir, ['--nodes', str(count)], 'ready', 300)
+        program, tap, _, _ = self.start_tapped(args, env, run_dir)
+        time.sleep(self.sizes['scale_settle_s'])
+        first = sample(program)
+        time.sleep(self.sizes['scale_idle_s'])
+        last = sample(program)
+        self.stop_program(program, tap)
+        self.processes.stop(peers)
+        self.finish_run(run_dir)
+        return (last['memory']['VmRSS'],
+                (last['all'] - first['all']) / 1e6 * 60 / self.sizes['scale_idle_s'])
+
+    def churn_run(self, args):
+        """Growth of resident memory after the warm-up, and CPU per 1,000 graph changes."""
+        env, run_dir = self.new_run('churn')
+        program, tap, _, _ = self.start_tapped(args, env, run_dir)
+        time.sleep(SETTLE_S)
+        count, warm = self.sizes['churn'], self.sizes['churn_warm']
+        peers, lines = self.start_peers(
+            env, run_dir, ['--churn', str(count), '--pause-us', str(CHURN_PAUSE_US)], None, 0)
+        while lines.expect('progress', 120)[0] != str(warm):
+            pass
+        warmed = sample(program)
+        lines.expect('done', count * CHURN_PAUSE_US * 2 / 1e6 + 600)
+        time.sleep(SETTLE_S)
+        after = sample(program)
+        self.stop_program(program, tap)
+        self.processes.stop(peers)
+        self.finish_run(run_dir)
+        changes = 2 * (count - warm)  # each node appears and goes
+        return (after['memory']['VmRSS'] - warmed['memory']['VmRSS'],
+                (after['all'] - warmed['all']) / 1e6 / (changes / 1000))
+
+    def sweep_run(self, args):
+        """Measure gyrowatch's CPU per record and the share of messages recorded, per rate."""
+        env, run_dir = self.new_run('sweep')
+        program, tap, tap_path, _ = self.start_tapped(args, env, run_dir)
+        time.sleep(SETTLE_S)
+        figures = {}
+        for rate in self.sizes['sweep_rates']:
+            count = rate * self.sizes['sweep_s']
+            with open(os.path.join(run_dir, 'load.log'), 'ab') as load_log:
+                load = self.processes.start(
+                    [self.tools['imu_load'], '--paced', str(count), '--rate', str(rate),
+                     '--stamps', os.path.join(run_dir, f'stamps-{rate}.txt'),
+                     '--match-timeout', '60'],
+                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=load_log, env=env)
+            load_lines = LineReader(load.stdout, 'imu_load', load)
+            load_lines.expect('ready', 20)
+            load_lines.expect('matched', 60)
+            before = sample(program)
+            load_lines.expect('paced-done', self.sizes['sweep_s'] * 20 + 120)
+            self.processes.wait(load, 60, 'imu_load')
+            wait_quiet(tap_path, 0.5, 120, program)
+            after = sample(program)
+            records = [r for r in read_records(tap_path, GYRO_RECORD)
+                       if before['time'] <= r[0] <= after['time']]
+            if not records:
+                raise BenchError(f'{args[0]} wrote no record at {rate} Hz')
+            figures[f'sweep_cpu_{rate}'] = (after['main'] - before['main']) / len(records) / 1e3
+            figures[f'sweep_kept_{rate}'] = len(records) / count
+        self.stop_program(program, tap)
+        self.finish_run(run_dir)
+        return figures
+
+    def crowded_startup(self, is_twirl, args):
+        """Return the median start-up of `starts` starts among STARTUP_PEERS peers."""
+        env, run_dir = self.new_run('crowded-startup')
+        peers, _ = self.start_peers(env, run_dir, ['--nodes', str(STARTUP_PEERS)], 'ready', 300)
+        time.sleep(self.sizes['scale_settle_s'])
+        run = self.twirl_startup_run if is_twirl else self.gyro_startup_run
+        startups = [run(args, (env, run_dir)) for _ in range(self.sizes['starts'])]
+        self.processes.stop(peers)
+        self.finish_run(run_dir)
+        return statistics.median(startups)
+
+    def scale_measure(self, is_twirl, args):
+        figures = {}
+        sizes = self.sizes['peer_sizes']
+        memory, cpu = [], []
+        for count in sizes:
+            rss_kb, idle_cpu = self.world_run(args, count)
+            figures[f'rss_{count}'] = rss_kb / 1024
+            figures[f'idle_cpu_{count}'] = idle_cpu
+            memory.append(rss_kb)
+            cpu.append(idle_cpu)
+        figures['rss_per_peer'] = slope(sizes, memory)
+        figures['idle_cpu_per_peer'] = slope(sizes, cpu)
+        figures['churn_rss_growth'], figures['churn_cpu'] = self.churn_run(args)
+        if not is_twirl:
+            figures.update(self.sweep_run(args))
+        figures['crowded_startup'] = self.crowded_startup(is_twirl, args)
+        return figures
+
+
+def slope(xs, ys):
+    """Return the least-squares slope of ys over xs."""
+    mean_x, mean_y = statistics.mean(xs), statistics.mean(ys)
+    return sum((x - mean_x) * (y - mean_y) for x, y in zip(xs, ys)) / \
+        sum((x - mean_x) ** 2 for x in xs)
 
 
 def phase_figures(phase_us):
@@ -668,7 +805,27 @@ def figure_rows(sizes):
         ('latency_p99', f'latency_us p99 ({PACED_RATE_HZ} Hz)', Goal('le', 1.2)),
         ('startup', f'startup_ms (start to matched; {starts})', Goal('le', 1.1)),
     ]
-    return twirl, gyro
+    peer_sizes = sizes['peer_sizes']
+    churn = f'{sizes["churn"]:,} nodes of 3 publishers made and destroyed'
+    world = [row for count in peer_sizes for row in (
+        (f'rss_{count}', f'rss_mb among {count} peers', Goal('report')),
+        (f'idle_cpu_{count}', f'idle_cpu_ms_per_min among {count} peers', Goal('report')))]
+    world += [
+        ('rss_per_peer', 'rss_kb per peer (least-squares slope)', Goal('le', 1.1)),
+        ('idle_cpu_per_peer', 'idle_cpu_ms_per_min per peer (least-squares slope)',
+         Goal('le', 1.1)),
+        ('churn_rss_growth', f'churn_rss_growth_kb after the first {sizes["churn_warm"]:,} '
+         f'({churn})', Goal('le', 1.0)),
+        ('churn_rss_growth', f'churn_rss_growth_kb after the first {sizes["churn_warm"]:,}',
+         Goal('below', 1024, unit='kB')),
+        ('churn_cpu', 'churn_cpu_ms per 1,000 graph changes', Goal('report')),
+    ]
+    crowded = ('crowded_startup', f'startup_ms among {STARTUP_PEERS} peers ({starts})',
+               Goal('report'))
+    sweep = [row for rate in sizes['sweep_rates'] for row in (
+        (f'sweep_cpu_{rate}', f'record_cpu_us at {rate:,} Hz offered', Goal('report')),
+        (f'sweep_kept_{rate}', f'records / messages at {rate:,} Hz offered', Goal('report')))]
+    return twirl, gyro, world + [crowded], world + sweep + [crowded]
 
 
 def number(value):
@@ -698,7 +855,7 @@ def spread_text(ratios):
 
 
 def noise_of(noise_ratios):
-    """The largest |reference again / reference - 1| over the rounds."""
+    """Return the largest |reference again / reference - 1| over the rounds."""
     return max(abs(r - 1) for r in noise_ratios) if noise_ratios else None
 
 
@@ -729,7 +886,9 @@ def table_row(label, goal, ours, reference, again, judged):
 GROUPS = [('twirldrive', 'twirldrive', 0, False),
           ('twirldrive --disable-rosout-logs', 'twirldrive_no_rosout', 0, True),
           ('gyrowatch', 'gyrowatch', 1, False),
-          ('gyrowatch --disable-rosout-logs', 'gyrowatch_no_rosout', 1, True)]
+          ('gyrowatch --disable-rosout-logs', 'gyrowatch_no_rosout', 1, True),
+          ('twirldrive --disable-rosout-logs, scale', 'twirldrive_scale', 2, True),
+          ('gyrowatch --disable-rosout-logs, scale', 'gyrowatch_scale', 3, True)]
 
 
 def sides_of(results, key, figure):
@@ -752,7 +911,7 @@ def make_table(results, sizes):
 
 
 def noisiest_round(results, sizes, key, program):
-    """The round to measure again for the inconclusive figures of `key`, or None."""
+    """Return the round to measure again for the inconclusive figures of `key`, or None."""
     worst = None
     for figure, _, goal in figure_rows(sizes)[program]:
         ours, reference, again = sides_of(results, key, figure)
@@ -802,6 +961,10 @@ def run(options):
         'gyrowatch': ([gyro], [bench.tools['gyrowatch_reference']]),
         'gyrowatch_no_rosout': ([gyro] + no_rosout,
                                 [bench.tools['gyrowatch_reference']] + no_rosout),
+        'twirldrive_scale': ([twirl] + no_rosout,
+                             [bench.tools['twirldrive_reference']] + no_rosout),
+        'gyrowatch_scale': ([gyro] + no_rosout,
+                            [bench.tools['gyrowatch_reference']] + no_rosout),
     }
     results = {key: {side: [] for side in SIDES} for key in variants}
     mode = 'QUICK=1 (short run)' if options.quick else 'full run'
@@ -814,7 +977,7 @@ def run(options):
         sides = (('ours', ours_args), ('reference', reference_args),
                  ('reference_again', reference_args))
         return bench.measure_round(
-            key, sides, round_number, began, judged=key.endswith('_no_rosout'))
+            key, sides, round_number, began, judged=key.endswith(('_no_rosout', '_scale')))
 
     bench.remeasured = []
     try:

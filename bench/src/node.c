@@ -152,7 +152,12 @@ dds_entity_t bench_participant(const char * user_data)
   {
     bench_fail("out of memory", ENOMEM);
   }
-  check(dds_create_domain(domain_id, config), "failed to create the domain");
+  // Made once a process: the peers program makes many participants on it.
+  static bool domain_made = false;
+  if (!domain_made) {
+    check(dds_create_domain(domain_id, config), "failed to create the domain");
+    domain_made = true;
+  }
   free(config);
   dds_qos_t * qos = dds_create_qos();
   if (user_data != NULL) {
