@@ -87,8 +87,9 @@ clean:
 
 # Speed and memory of the two programs against references written directly on Cyclone DDS's C
 # API (bench/), built in Release in a tree of their own, on loopback in DDS domains no test
-# uses. QUICK=1 makes a short run, ROUNDS=N runs N rounds instead of 3. CI does not run it; the
-# table goes to $(BUILD_DIR)-bench/.
+# uses. QUICK=1 makes a short run, ROUNDS=N runs N rounds instead of 5, ONLY=a,b only those
+# variants (twirldrive, twirldrive_no_rosout, gyrowatch, gyrowatch_no_rosout, twirldrive_scale,
+# gyrowatch_scale). CI does not run it; the table goes to $(BUILD_DIR)-bench/.
 BENCH_DIR = $(BUILD_DIR)-bench
 .PHONY: bench clean-bench
 bench: deps
@@ -101,7 +102,7 @@ bench: deps
 	/usr/bin/python3 bench/run_bench.py --product-dir $(BENCH_DIR)/product \
 	  --references-dir $(BENCH_DIR)/references --work-dir $(BENCH_DIR)/runs \
 	  --out $(BENCH_DIR)/bench-results.md $(if $(filter-out 0,$(QUICK)),--quick) \
-	  $(if $(ROUNDS),--rounds $(ROUNDS))
+	  $(if $(ROUNDS),--rounds $(ROUNDS)) $(if $(ONLY),--only $(ONLY))
 
 clean: clean-bench
 clean-bench:

@@ -901,6 +901,8 @@ def make_table(results, sizes):
              '|---|---|---|---|---|---|']
     verdicts = []
     for title, key, program, judged in GROUPS:
+        if key not in results:
+            continue
         for figure, label, goal in rows_by_program[program]:
             row, verdict = table_row(
                 f'{title}: {label}', goal, *sides_of(results, key, figure), judged)
@@ -966,6 +968,12 @@ def run(options):
         'gyrowatch_scale': ([gyro] + no_rosout,
                             [bench.tools['gyrowatch_reference']] + no_rosout),
     }
+    if options.only:
+        unknown = set(options.only) - set(variants)
+        if unknown:
+            raise BenchError(f'--only: no such variant {", ".join(sorted(unknown))}; the '
+                             f'variants are {", ".join(variants)}')
+        variants = {key: value for key, value in variants.items() if key in options.only}
     results = {key: {side: [] for side in SIDES} for key in variants}
     mode = 'QUICK=1 (short run)' if options.quick else 'full run'
     domains = ', '.join(str(domain) for domain in BENCH_DOMAINS)
@@ -987,7 +995,7 @@ def run(options):
                     results[key][side].append(figures)
         # A round in which the reference differed too much from itself is measured again.
         for _, key, program, judged in GROUPS:
-            for _ in range(NOISE_REMEASURES if judged else 0):
+            for _ in range(NOISE_REMEASURES if judged and key in results else 0):
                 index = noisiest_round(results, sizes, key, program)
                 if index is None:
                     break
@@ -1065,6 +1073,8 @@ def parse_arguments(argv):
                         help='rounds of ours, reference and reference again (at least 3; '
                         'default 5)')
     parser.add_argument('--keep', action='store_true', help='keep every run\'s files')
+    parser.add_argument('--only', type=lambda text: text.split(','), default=None,
+                        help='only these variants, comma-separated (ONLY=...; for experiments)')
     options = parser.parse_args(argv)
     if options.rounds < 3:
         parser.error('--rounds must be at least 3: a ratio needs three rounds at least')
