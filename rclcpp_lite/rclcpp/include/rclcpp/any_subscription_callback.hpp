@@ -205,10 +205,9 @@ public:
   /// A callback of the user's own type gets the message converted.
   void dispatch(std::shared_ptr<ROSMessageType> message, const MessageInfo & message_info)
   {
-    const ROSMessageType & ref = *message;
-    dispatch_forms(
-      ref, message_info, [&ref] {return std::make_unique<ROSMessageType>(ref);},
-      [&message] {return message;}, [&message] {return message;});
+    Delivered delivered{*message};
+    delivered.mutable_shared = std::move(message);
+    dispatch_delivered(delivered, message_info);
   }
 
   /// Whether the callback takes a shared message it may not change, so that messages handed
@@ -225,56 +224,82 @@ public:
   void dispatch_intra_process(
     std::shared_ptr<const ROSMessageType> message, const MessageInfo & message_info)
   {
-    const ROSMessageType & ref = *message;
-    dispatch_forms(
-      ref, message_info, [&ref] {return std::make_unique<ROSMessageType>(ref);},
-      [&message] {return message;}, [&ref] {return std::make_shared<ROSMessageType>(ref);});
+    Delivered delivered{*message};
+    delivered.shared = std::move(message);
+    dispatch_delivered(delivered, message_info);
   }
 
   /// A message of this subscription's own: every form gets it without a copy.
   void dispatch_intra_process(
     std::unique_ptr<ROSMessageType> message, const MessageInfo & message_info)
   {
-    auto share = [&message] {return std::shared_ptr<ROSMessageType>(std::move(message));};
-    dispatch_forms(
-      *message, message_info, [&message] {return std::move(message);}, share, share);
+    Delivered delivered{*message};
+    delivered.owned = std::move(message);
+    dispatch_delivered(delivered, message_info);
   }
 
 private:
-  /// Calls the callback with `message` in its form: by reference, or as what `unique`,
-  /// `shared` (for shared_ptr<const>) or `shared_mutable` make of it, of which one is called.
-  template<typename UniqueT, typename SharedT, typename SharedMutableT>
-  void dispatch_forms(
-    const ROSMessageType & message, const MessageInfo & message_info, UniqueT unique,
-    SharedT shared, SharedMutableT shared_mutable)
+  /// A message as it came: shared (changeable or not) or owned; each form of the callback
+  /// takes it as it is where it can, and a copy where it must.
+  struct Delivered
+  {
+    const ROSMessageType & message;
+    std::shared_ptr<ROSMessageType> mutable_shared{};
+    std::shared_ptr<const ROSMessageType> shared{};
+    std::unique_ptr<ROSMessageType> owned{};
+
+    std::unique_ptr<ROSMessageType> unique()
+    {
+      return owned ? std::move(owned) : std::make_unique<ROSMessageType>(message);
+    }
+    std::shared_ptr<const ROSMessageType> shared_const()
+    {
+      if (shared) {
+        return shared;
+      }
+      return mutable_shared ? mutable_shared : shared_changeable();
+    }
+    std::shared_ptr<ROSMessageType> shared_changeable()
+    {
+      if (mutable_shared) {
+        return mutable_shared;
+      }
+      if (owned) {
+        return std::shared_ptr<ROSMessageType>(std::move(owned));
+      }
+      return std::make_shared<ROSMessageType>(message);
+    }
+  };
+
+  void dispatch_delivered(Delivered & delivered, const MessageInfo & message_info)
   {
     if constexpr (is_adapted) {
       if (custom_callback_.index() != 0) {
-        dispatch_custom(message, message_info);
+        dispatch_custom(delivered.message, message_info);
         return;
       }
     }
     std::visit(
-      [&](auto & callback) {
+      [&delivered, &message_info](auto & callback) {
         using T = std::decay_t<decltype(callback)>;
         if constexpr (std::is_same_v<T, std::monostate>) {
           throw std::runtime_error("dispatch called on an unset AnySubscriptionCallback");
         } else if constexpr (std::is_same_v<T, ConstRefCallback>) {
-          callback(message);
+          callback(delivered.message);
         } else if constexpr (std::is_same_v<T, ConstRefWithInfoCallback>) {
-          callback(message, message_info);
+          callback(delivered.message, message_info);
         } else if constexpr (std::is_same_v<T, UniquePtrCallback>) {
-          callback(unique());
+          callback(delivered.unique());
         } else if constexpr (std::is_same_v<T, UniquePtrWithInfoCallback>) {
-          callback(unique(), message_info);
+          callback(delivered.unique(), message_info);
         } else if constexpr (std::is_same_v<T, SharedPtrCallback>) {
-          callback(shared_mutable());
+          callback(delivered.shared_changeable());
         } else if constexpr (std::is_same_v<T, SharedPtrWithInfoCallback>) {
-          callback(shared_mutable(), message_info);
+          callback(delivered.shared_changeable(), message_info);
         } else if constexpr (passes_pointer_alone<T>()) {
-          callback(shared());
+          callback(delivered.shared_const());
         } else {
-          callback(shared(), message_info);
+          callback(delivered.shared_const(), message_info);
         }
       }, callback_);
   }

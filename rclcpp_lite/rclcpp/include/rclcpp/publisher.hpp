@@ -25,7 +25,7 @@
 
 #include "rclcpp/detail/type_support.hpp"
 #include "rclcpp/experimental/intra_process_manager.hpp"
-#include "rclcpp/experimental/subscription_intra_process.hpp"
+#include "rclcpp/experimental/intra_process_message.hpp"
 #include "rosidl_runtime_cpp/traits.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
@@ -103,8 +103,12 @@ protected:
   void publish_serialized(const rcl_serialized_message_t & serialized_message);
 
   bool intra_process_is_enabled() const {return intra_process_manager_ != nullptr;}
-  /// Only while intra_process_is_enabled().
-  experimental::IntraProcessManager::Subscribers get_intra_process_subscribers() const;
+  /// Only while intra_process_is_enabled(). Subscriptions that share get one message between
+  /// them (the publisher's own when no subscription takes ownership); of those that take
+  /// ownership, the last made gets the publisher's message and the others copies. The
+  /// middleware then carries it to the rest.
+  void do_intra_process_publish(
+    experimental::OwnedMessage message, const experimental::MessageOps & ops);
 
 private:
   std::shared_ptr<Context> context_;
@@ -232,38 +236,10 @@ public:
   }
 
 private:
-  using IntraProcessBuffer = experimental::SubscriptionIntraProcessBuffer<ROSMessageType>;
-
-  // Subscriptions that share get one message between them (the publisher's own when no
-  // subscription takes ownership); of those that take ownership, the last made gets the
-  // publisher's message and the others copies. The middleware then carries it to the rest.
   void publish_intra_process(std::unique_ptr<ROSMessageType> message)
   {
-    const experimental::IntraProcessManager::Subscribers subscribers =
-      get_intra_process_subscribers();
-    const bool inter_process = get_subscription_count() > subscribers.size();
-    std::shared_ptr<const ROSMessageType> shared;
-    if (inter_process || !subscribers.sharing.empty()) {
-      if (subscribers.owning.empty()) {
-        shared = std::move(message);
-      } else {
-        shared = std::make_shared<const ROSMessageType>(*message);
-      }
-    }
-    for (const auto & subscription : subscribers.sharing) {
-      static_cast<IntraProcessBuffer &>(*subscription).provide_intra_process_message(shared);
-    }
-    for (size_t i = 0; i < subscribers.owning.size(); ++i) {
-      auto & buffer = static_cast<IntraProcessBuffer &>(*subscribers.owning[i]);
-      if (i + 1 < subscribers.owning.size()) {
-        buffer.provide_intra_process_message(std::make_unique<ROSMessageType>(*message));
-      } else {
-        buffer.provide_intra_process_message(std::move(message));
-      }
-    }
-    if (inter_process) {
-      publish_type_erased(shared.get());
-    }
+    const experimental::MessageOps & ops = experimental::message_ops<ROSMessageType>();
+    do_intra_process_publish(experimental::OwnedMessage(message.release(), ops.destroy), ops);
   }
 };
 

@@ -16,7 +16,6 @@
 #define RCLCPP__SUBSCRIPTION_HPP_
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +36,6 @@
 #include "rclcpp/serialized_message.hpp"
 #include "rclcpp/subscription_content_filter_options.hpp"
 #include "rclcpp/subscription_options.hpp"
-#include "rclcpp/time.hpp"
 #include "rclcpp/topic_statistics/subscription_topic_statistics.hpp"
 #include "rclcpp/type_adapter.hpp"
 
@@ -118,7 +116,9 @@ protected:
   /// Whether the subscription's options (or its node's) ask for delivery within the process;
   /// the QoS was found fit for it.
   bool use_intra_process() const {return use_intra_process_;}
-  void setup_intra_process(std::shared_ptr<experimental::SubscriptionIntraProcessBase> waitable);
+  void setup_intra_process(
+    const rosidl_message_type_support_t * type_support, bool takes_shared,
+    experimental::SubscriptionIntraProcess::Dispatch dispatch);
   /// Whether a message taken from the middleware came from a publisher that hands its
   /// messages to this subscription within the process already.
   bool is_intra_process_duplicate(const MessageInfo & message_info) const
@@ -137,7 +137,7 @@ private:
   std::unique_ptr<detail::RefusedSamples> refused_samples_;
   bool use_intra_process_ = false;
   std::shared_ptr<experimental::IntraProcessManager> intra_process_manager_;
-  std::shared_ptr<experimental::SubscriptionIntraProcessBase> intra_process_;
+  std::shared_ptr<experimental::SubscriptionIntraProcess> intra_process_;
   uint64_t intra_process_subscription_id_ = 0;
   bool matches_intra_process_publisher(const MessageInfo & message_info) const;
   // Threads of a reentrant group may take at once.
@@ -179,11 +179,25 @@ public:
   {
     // Bytes come only through the middleware.
     if (use_intra_process() && !callback_.is_serialized_message_callback()) {
+      // The waitable calls a copy of the callback, and so outlives the subscription safely.
       setup_intra_process(
-        std::make_shared<experimental::SubscriptionIntraProcess<MessageT, AllocatorT, ROSMessageT>>(
-          callback_, node_base->get_context(), get_topic_name(),
-          detail::get_message_type_support<ROSMessageT>(), get_actual_qos(),
-          subscription_topic_statistics_));
+        detail::get_message_type_support<ROSMessageT>(), callback_.use_take_shared_method(),
+        [callback = callback_, statistics = subscription_topic_statistics_](
+          experimental::IntraProcessMessage && message, const MessageInfo & message_info) mutable
+        {
+          const void * received = message.owned ? message.owned.get() : message.shared.get();
+          if (statistics) {
+            statistics->handle_message(*static_cast<const ROSMessageT *>(received));
+          }
+          if (message.owned) {
+            callback.dispatch_intra_process(
+              std::unique_ptr<ROSMessageT>(static_cast<ROSMessageT *>(message.owned.release())),
+              message_info);
+          } else {
+            callback.dispatch_intra_process(
+              std::static_pointer_cast<const ROSMessageT>(message.shared), message_info);
+          }
+        });
     }
   }
 
@@ -209,10 +223,7 @@ public:
       !is_intra_process_duplicate(message_info))
     {
       if (subscription_topic_statistics_) {
-        subscription_topic_statistics_->handle_message(
-          *message, rclcpp::Time(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(
-              std::chrono::system_clock::now().time_since_epoch()).count()));
+        subscription_topic_statistics_->handle_message(*message);
       }
       callback_.dispatch(message, message_info);
     }

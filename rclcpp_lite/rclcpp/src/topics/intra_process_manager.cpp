@@ -36,7 +36,7 @@ uint64_t IntraProcessManager::add_publisher(
 }
 
 uint64_t IntraProcessManager::add_subscription(
-  const std::shared_ptr<SubscriptionIntraProcessBase> & subscription)
+  const std::shared_ptr<SubscriptionIntraProcess> & subscription)
 {
   std::lock_guard<std::mutex> lock(mutex_);
   const uint64_t id = next_id_++;

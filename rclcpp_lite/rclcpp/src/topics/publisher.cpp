@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "context/context_internal.hpp"
@@ -27,6 +28,7 @@
 #include "topics/intra_process_setup.hpp"
 #include "topics/network_flows.hpp"
 #include "rclcpp/exceptions/exceptions.hpp"
+#include "rclcpp/experimental/subscription_intra_process.hpp"
 #include "hot_path.hpp"
 
 namespace rclcpp
@@ -84,10 +86,35 @@ size_t PublisherBase::get_intra_process_subscription_count() const
          intra_process_manager_->get_subscription_count(intra_process_publisher_id_) : 0;
 }
 
-experimental::IntraProcessManager::Subscribers PublisherBase::get_intra_process_subscribers()
-const
+void PublisherBase::do_intra_process_publish(
+  experimental::OwnedMessage message, const experimental::MessageOps & ops)
 {
-  return intra_process_manager_->get_subscribers(intra_process_publisher_id_);
+  const experimental::IntraProcessManager::Subscribers subscribers =
+    intra_process_manager_->get_subscribers(intra_process_publisher_id_);
+  const bool inter_process = get_subscription_count() > subscribers.size();
+  std::shared_ptr<const void> shared;
+  if (inter_process || !subscribers.sharing.empty()) {
+    if (subscribers.owning.empty()) {
+      shared = std::shared_ptr<const void>(message.release(), ops.destroy);
+    } else {
+      shared = std::shared_ptr<const void>(ops.copy(message.get()), ops.destroy);
+    }
+  }
+  for (const auto & subscription : subscribers.sharing) {
+    subscription->provide_intra_process_message(experimental::IntraProcessMessage{shared});
+  }
+  for (size_t i = 0; i < subscribers.owning.size(); ++i) {
+    experimental::IntraProcessMessage handed;
+    if (i + 1 < subscribers.owning.size()) {
+      handed.owned = experimental::OwnedMessage(ops.copy(message.get()), ops.destroy);
+    } else {
+      handed.owned = std::move(message);
+    }
+    subscribers.owning[i]->provide_intra_process_message(std::move(handed));
+  }
+  if (inter_process) {
+    publish_type_erased(shared.get());
+  }
 }
 
 size_t PublisherBase::get_subscription_count() const

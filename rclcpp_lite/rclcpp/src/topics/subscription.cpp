@@ -31,6 +31,7 @@
 #include "rclcpp/logging.hpp"
 #include "logging/refused_samples.hpp"
 #include "rclcpp/experimental/intra_process_manager.hpp"
+#include "rclcpp/experimental/subscription_intra_process.hpp"
 #include "hot_path.hpp"
 
 namespace rclcpp
@@ -86,11 +87,13 @@ SubscriptionBase::~SubscriptionBase()
 }
 
 void SubscriptionBase::setup_intra_process(
-  std::shared_ptr<experimental::SubscriptionIntraProcessBase> waitable)
+  const rosidl_message_type_support_t * type_support, bool takes_shared,
+  experimental::SubscriptionIntraProcess::Dispatch dispatch)
 {
+  intra_process_ = std::make_shared<experimental::SubscriptionIntraProcess>(
+    context_, topic_name_, type_support, qos_, takes_shared, std::move(dispatch));
   intra_process_manager_ = detail::ContextInternals::intra_process_manager(*context_);
-  intra_process_subscription_id_ = intra_process_manager_->add_subscription(waitable);
-  intra_process_ = std::move(waitable);
+  intra_process_subscription_id_ = intra_process_manager_->add_subscription(intra_process_);
 }
 
 bool SubscriptionBase::matches_intra_process_publisher(const MessageInfo & message_info) const

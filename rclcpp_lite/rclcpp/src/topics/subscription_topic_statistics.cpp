@@ -39,12 +39,6 @@ using statistics_msgs::msg::MetricsMessage;
 using statistics_msgs::msg::StatisticDataPoint;
 using statistics_msgs::msg::StatisticDataType;
 
-int64_t system_time_now()
-{
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-    std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 builtin_interfaces::msg::Time to_stamp(int64_t nanoseconds)
 {
   builtin_interfaces::msg::Time stamp;
@@ -52,6 +46,28 @@ builtin_interfaces::msg::Time to_stamp(int64_t nanoseconds)
   stamp.nanosec = static_cast<uint32_t>(nanoseconds % 1000000000);
   return stamp;
 }
+
+// The statistics go out through the middleware alone: a publisher of the one form it needs,
+// not the whole of Publisher<MetricsMessage>, which every program would carry.
+class MetricsPublisher : public PublisherBase
+{
+public:
+  MetricsPublisher(
+    node_interfaces::NodeBaseInterface * node_base, const std::string & topic, const QoS & qos)
+  : PublisherBase(
+      node_base, topic, rclcpp::detail::get_message_type_support<MetricsMessage>(), qos,
+      without_intra_process()) {}
+
+  void publish(const MetricsMessage & message) {publish_type_erased(&message);}
+
+private:
+  static PublisherOptionsBase without_intra_process()
+  {
+    PublisherOptionsBase options;
+    options.use_intra_process_comm = IntraProcessSetting::Disable;
+    return options;
+  }
+};
 
 double milliseconds(int64_t nanoseconds)
 {
@@ -91,6 +107,12 @@ MetricsMessage to_message(
 
 }  // namespace
 
+int64_t SubscriptionTopicStatistics::system_time_now()
+{
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+    std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 SubscriptionTopicStatistics::SharedPtr SubscriptionTopicStatistics::create(
   node_interfaces::NodeBaseInterface & node_base, const SubscriptionOptionsBase & options,
   const QoS & qos)
@@ -108,8 +130,7 @@ SubscriptionTopicStatistics::SharedPtr SubscriptionTopicStatistics::create(
             "topic_stats_options.publish_period must be greater than 0, specified value of " +
             std::to_string(stats_options.publish_period.count()) + " ms");
   }
-  auto publisher = std::make_shared<Publisher<MetricsMessage>>(
-    &node_base, stats_options.publish_topic, qos, PublisherOptions());
+  auto publisher = std::make_shared<MetricsPublisher>(&node_base, stats_options.publish_topic, qos);
   node_base.add_publisher(publisher, nullptr);
   auto statistics = std::make_shared<SubscriptionTopicStatistics>(node_base.get_name(), publisher);
   std::weak_ptr<SubscriptionTopicStatistics> weak = statistics;
@@ -188,7 +209,7 @@ void SubscriptionTopicStatistics::publish_message_and_reset_measurements()
     message_age_ = Measurement();
     message_period_ = Measurement();
   }
-  auto & publisher = static_cast<Publisher<MetricsMessage> &>(*publisher_);
+  auto & publisher = static_cast<MetricsPublisher &>(*publisher_);
   publisher.publish(age);
   publisher.publish(period);
 }

@@ -31,7 +31,7 @@ namespace rclcpp
 namespace experimental
 {
 
-class SubscriptionIntraProcessBase;
+class SubscriptionIntraProcess;
 
 /// The publishers and subscriptions of one context that hand messages to each other within
 /// the process. A publisher reaches the subscriptions on its topic, of its type, whose QoS it
@@ -51,7 +51,7 @@ public:
     const std::string & topic_name, const rosidl_message_type_support_t * type_support,
     const QoS & qos, uint64_t publication_handle);
   /// Held weakly: the subscription removes itself before it goes. Returns its id.
-  uint64_t add_subscription(const std::shared_ptr<SubscriptionIntraProcessBase> & subscription);
+  uint64_t add_subscription(const std::shared_ptr<SubscriptionIntraProcess> & subscription);
   void remove_publisher(uint64_t publisher_id);
   void remove_subscription(uint64_t subscription_id);
 
@@ -59,9 +59,9 @@ public:
   struct Subscribers
   {
     /// Those that keep shared messages: they share one.
-    std::vector<std::shared_ptr<SubscriptionIntraProcessBase>> sharing;
+    std::vector<std::shared_ptr<SubscriptionIntraProcess>> sharing;
     /// Those that take a message of their own: the last gets the publisher's.
-    std::vector<std::shared_ptr<SubscriptionIntraProcessBase>> owning;
+    std::vector<std::shared_ptr<SubscriptionIntraProcess>> owning;
     size_t size() const {return sharing.size() + owning.size();}
   };
   Subscribers get_subscribers(uint64_t publisher_id) const;
@@ -85,7 +85,7 @@ private:
     const rosidl_message_type_support_t * type_support;
     QoS qos;
     bool takes_shared;
-    std::weak_ptr<SubscriptionIntraProcessBase> subscription;
+    std::weak_ptr<SubscriptionIntraProcess> subscription;
   };
   static bool can_communicate(const PublisherInfo & publisher, const SubscriptionInfo & sub);
 

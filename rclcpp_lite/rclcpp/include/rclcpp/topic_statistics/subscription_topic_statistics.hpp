@@ -84,6 +84,13 @@ public:
     }
   }
 
+  /// As above, received now.
+  template<typename MessageT>
+  void handle_message(const MessageT & received_message)
+  {
+    handle_message(received_message, rclcpp::Time(system_time_now()));
+  }
+
   /// Publishes the window since the last call (or since creation) and starts a new one.
   void publish_message_and_reset_measurements();
 
@@ -103,6 +110,7 @@ public:
   };
 
 private:
+  static int64_t system_time_now();
   void handle_receipt(bool has_stamp, int64_t stamp_nanoseconds, int64_t now_nanoseconds);
 
   std::string node_name_;
