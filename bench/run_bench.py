@@ -639,7 +639,9 @@ class Bench:
         while lines.expect('progress', 120)[0] != str(warm):
             pass
         warmed = sample(program)
-        lines.expect('done', count * CHURN_PAUSE_US * 2 / 1e6 + 600)
+        # Each 1,000 nodes take at least 2 s: a peer silent for 10 minutes is stuck.
+        while lines.readline(600).split()[0] != 'done':
+            pass
         time.sleep(SETTLE_S)
         after = sample(program)
         self.stop_program(program, tap)
