@@ -640,7 +640,7 @@ class Bench:
             pass
         warmed = sample(program)
         # Each 1,000 nodes take at least 2 s: a peer silent for 10 minutes is stuck.
-        while lines.readline(600).split()[0] != 'done':
+        while (lines.readline(600).split() or [''])[0] != 'done':
             pass
         time.sleep(SETTLE_S)
         after = sample(program)
