@@ -414,9 +414,8 @@ void bench_node_drain(const bench_node * node)
   drain(node->parameter_events_reader);
 }
 
-static void * wait_for_stop_signal(void * argument)
+void bench_wait_for_stop_signal(void)
 {
-  const dds_entity_t guard = (dds_entity_t)(intptr_t)argument;
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
@@ -424,7 +423,12 @@ static void * wait_for_stop_signal(void * argument)
   int signal_number = 0;
   while (sigwait(&set, &signal_number) != 0) {
   }
-  dds_set_guardcondition(guard, true);
+}
+
+static void * wait_for_stop_signal(void * argument)
+{
+  bench_wait_for_stop_signal();
+  dds_set_guardcondition((dds_entity_t)(intptr_t)argument, true);
   return NULL;
 }
 

@@ -24,7 +24,6 @@
 #define _GNU_SOURCE
 #include <errno.h>
 #include <getopt.h>
-#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -49,17 +48,6 @@ static long parse_count(const char * text, const char * what, long most)  // NOL
   return value;
 }
 
-static void wait_for_stop(void)
-{
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
-  int signal_number = 0;
-  while (sigwait(&set, &signal_number) != 0) {
-  }
-}
-
 static void make_nodes(long count)  // NOLINT(runtime/int)
 {
   bench_node * nodes = calloc((size_t)count, sizeof(bench_node));
@@ -75,7 +63,7 @@ static void make_nodes(long count)  // NOLINT(runtime/int)
   }
   printf("ready %ld\n", count);
   fflush(stdout);
-  wait_for_stop();
+  bench_wait_for_stop_signal();
   for (long i = 0; i < count; ++i) {  // NOLINT(runtime/int)
     dds_delete(nodes[i].participant);
   }
@@ -161,7 +149,7 @@ static void churn(long count, long pause_us)  // NOLINT(runtime/int)
   dds_delete_qos(qos);
   printf("done %ld\n", count);
   fflush(stdout);
-  wait_for_stop();
+  bench_wait_for_stop_signal();
   dds_delete(participant);
 }
 

@@ -76,6 +76,9 @@ int64_t bench_monotonic_ns(void);
 // Blocks SIGINT and SIGTERM in the calling thread and in every thread it starts afterwards.
 void bench_block_stop_signals(void);
 
+// Returns once SIGINT or SIGTERM comes. Call after bench_block_stop_signals().
+void bench_wait_for_stop_signal(void);
+
 // Starts a thread that waits for SIGINT or SIGTERM and then triggers `guard`, so that a thread
 // blocked in a wait set wakes up and stops. Call after bench_block_stop_signals().
 void bench_trigger_on_stop_signal(dds_entity_t guard);
